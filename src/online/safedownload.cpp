@@ -22,7 +22,9 @@ QString sha256Of(QFile& file) {
 } // namespace
 
 QString downloadFileName(const QUrl& url) {
-    const QString segment = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
+    // The last segment is cut from the encoded path, so an encoded "/" cannot add folders.
+    const QString segment = QUrl::fromPercentEncoding(
+        url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toLatin1());
     QString name = operations::sanitizeFileName(segment).trimmed();
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
@@ -72,7 +74,7 @@ void TSafeDownload::start(const QUrl& url, const QString& folder, qint64 declare
         return;
     }
     FetchLimits limits;
-    limits.schemes = {QStringLiteral("https")};
+    limits.schemes = m_schemes;
     limits.maxBytes = declaredSize;
     limits.capAtContentLength = true;
     limits.totalTimeoutMs = 0;

@@ -42,6 +42,8 @@ public:
     /// Stops the download and deletes the part file; no `finished` follows.
     void abort();
     void setStallTimeoutMs(int ms) { m_stallTimeoutMs = ms; }
+    /// The schemes a download may use: https only, unless a test serves plain http locally.
+    void setAllowedSchemesForTest(const QStringList& schemes) { m_schemes = schemes; }
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -60,6 +62,7 @@ private:
     qint64 m_declaredSize = 0;
     QString m_sha256;
     int m_stallTimeoutMs = kStallTimeoutMs;
+    QStringList m_schemes = {QStringLiteral("https")};
 };
 
 } // namespace online
