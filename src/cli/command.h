@@ -32,5 +32,7 @@ int runRename(const QStringList& args, Io io);
 int runRestructure(const QStringList& args, Io io);
 int runGenerate(const QStringList& args, Io io);
 int runExtract(const QStringList& args, Io io);
+int runLookup(const QStringList& args, Io io);
+int runUpdateCheck(const QStringList& args, Io io);
 
 } // namespace cli

@@ -25,7 +25,14 @@ const char kUsage[] =
     "  extract --template T [--dry-run] FILE...   set tags and cut them out of file names\n"
     "      rename, restructure, generate and extract take --on-conflict skip|rename|replace:\n"
     "      a taken name is skipped (default), numbered \" (1)\" or replaced (old file to the "
-    "trash)\n";
+    "trash)\n"
+    "  lookup --server URL [--timeout S] [--dry-run] [--json] FILE...\n"
+    "      set album, year, genre, title, artist and track from a tag database server and save;\n"
+    "      only artist, title, album, genre, year, track and length are sent\n"
+    "  update-check --server VERSION-FILE-URL [--version A.B.C.D] [--lang CODE]\n"
+    "               [--download N --to DIR] [--timeout S]\n"
+    "      look for a newer version; --download keeps file N in DIR only when complete and\n"
+    "      verified (never replacing a file, never running it)\n";
 
 } // namespace
 
@@ -44,7 +51,8 @@ int main(int argc, char* argv[]) {
         {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract}};
+        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
+        {"lookup", cli::runLookup},     {"update-check", cli::runUpdateCheck}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

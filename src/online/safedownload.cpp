@@ -45,7 +45,7 @@ QString freeDownloadPath(const QString& folder, const QString& name) {
 }
 
 TSafeDownload::TSafeDownload(const NetworkSettings& settings, QObject* parent)
-    : QObject(parent), m_fetch(m_manager) {
+    : QObject(parent), m_fetch(m_manager), m_stallTimeoutMs(requestTimeoutMs(settings)) {
     applyProxy(m_manager, settings);
     connect(&m_fetch, &THttpFetch::progress, this, &TSafeDownload::progress);
     connect(&m_fetch, &THttpFetch::finished, this, &TSafeDownload::onFetched);

@@ -26,13 +26,11 @@ struct DownloadResult {
 /// Downloads an installer into a folder without ever running it: the bytes go to
 /// "NAME.part", which becomes NAME only when its length equals the declared size
 /// (Content-Length, else the version file's size) and its SHA-256 the expected digest.
-/// Anything else deletes the part file. Only https addresses are fetched.
+/// Anything else deletes the part file, as does a server sending nothing for the time-out.
+/// Only https addresses are fetched.
 class TSafeDownload : public QObject {
     Q_OBJECT
 public:
-    /// The longest wait for the next bytes before the download counts as cut off.
-    static constexpr int kStallTimeoutMs = 30000;
-
     explicit TSafeDownload(const NetworkSettings& settings, QObject* parent = nullptr);
     ~TSafeDownload() override;
 
@@ -41,7 +39,6 @@ public:
     void start(const QUrl& url, const QString& folder, qint64 declaredSize, const QString& sha256);
     /// Stops the download and deletes the part file; no `finished` follows.
     void abort();
-    void setStallTimeoutMs(int ms) { m_stallTimeoutMs = ms; }
     /// The schemes a download may use: https only, unless a test serves plain http locally.
     void setAllowedSchemesForTest(const QStringList& schemes) { m_schemes = schemes; }
 
@@ -61,7 +58,7 @@ private:
     QString m_target;
     qint64 m_declaredSize = 0;
     QString m_sha256;
-    int m_stallTimeoutMs = kStallTimeoutMs;
+    int m_stallTimeoutMs = 0; ///< the longest wait for the next bytes: the time-out setting
     QStringList m_schemes = {QStringLiteral("https")};
 };
 
