@@ -59,7 +59,8 @@ inline constexpr char CheckBoxAutoCorrect[] = "CheckBoxAutoCorrect";
 inline constexpr char chkCache[] = "chkCache";
 inline constexpr char chkBackgroundSynching[] = "chkBackgroundSynching";
 inline constexpr char FileTypeAssociations[] = "FileTypeAssociations";
-// Online lookup, no page
+// Online
+inline constexpr char TagDBServer[] = "TagDBServer";
 inline constexpr char FreeDBProxy[] = "FreeDBProxy";
 inline constexpr char ProxyServerPort[] = "ProxyServerPort";
 inline constexpr char FreeDBTimeout[] = "FreeDBTimeout";

@@ -124,9 +124,10 @@ QList<OptionSpec> buildSpecs() {
                   kFileTypes + QStringList{QStringLiteral("PLS"), QStringLiteral("M3U"),
                                            QStringLiteral("FLS")}),
 
-        edit(FreeDBProxy, Page::None, ""),
-        edit(ProxyServerPort, Page::None, ""),
-        spin(FreeDBTimeout, Page::None, 10, 0, 1024),
+        edit(TagDBServer, Page::Online, ""),
+        edit(FreeDBProxy, Page::Online, ""),
+        edit(ProxyServerPort, Page::Online, ""),
+        spin(FreeDBTimeout, Page::Online, 10, 0, 1024),
     };
     const std::pair<const char*, const char*> captions[] = {
         {AutoOpenMRU, "&Auto open last used folder"},
@@ -178,6 +179,7 @@ QList<OptionSpec> buildSpecs() {
         {chkCache, "&Use internal Tornel Cache"},
         {chkBackgroundSynching, "&Enable background synchronizing"},
         {FileTypeAssociations, "Associated file types"},
+        {TagDBServer, "Tag database server:"},
         {FreeDBProxy, "Proxy server:"},
         {ProxyServerPort, "Proxy port:"},
         {FreeDBTimeout, "Timeout:"}};
@@ -257,7 +259,8 @@ QStringList pageCaptions() {
             QStringLiteral("Genre"),    QStringLiteral("TAG options"),
             QStringLiteral("Auto TAG"), QStringLiteral("Save"),
             QStringLiteral("Shell"),    QStringLiteral("Auto correct"),
-            QStringLiteral("Cache"),    QStringLiteral("File Association")};
+            QStringLiteral("Cache"),    QStringLiteral("File Association"),
+            QStringLiteral("Online")};
 }
 
 const QList<OptionSpec>& optionSpecs() {

@@ -22,6 +22,7 @@ enum class Page {
     AutoCorrect,
     Cache,
     FileAssociation,
+    Online,
     None
 };
 

@@ -154,6 +154,11 @@ void TSettings::addPageExtras(Page page, QWidget* pageWidget) {
     case Page::FileAssociation:
         form->addRow(buildAllNoneButtons(names::FileTypeAssociations));
         break;
+    case Page::Online:
+        addText(tr("Tag database lookups send only the artist, title, album, genre, year, track "
+                   "and length of the selected files. Without a server the lookup commands are "
+                   "hidden. An empty proxy server uses the system's proxy settings."));
+        break;
     default:
         break;
     }
