@@ -132,7 +132,7 @@ const QList<CommandSpec> kCommands = {
      kChanges},
     {"CapitalizeFnFirst", "Capitalize ID3 tag", "", "", kPerFileWork, kList, R::RowSelected, kTag,
      T::None, 0, kChanges},
-    {"ActGetTagDBData", "Get TagDB Data", "", "", PlainCommand, kList, R::RowSelected, kTag,
+    {"ActGetTagDBData", "Get TagDB Data", "", "", PlainCommand, kList, R::TagDBLookup, kTag,
      T::Tools, 0, SeparatorBefore | kChanges},
 
     {"ActRename", "&Rename", "", "Ctrl+R", PlainCommand, kList, R::RowSelected, kName,
@@ -310,6 +310,8 @@ Availability availability(EnableRule rule, const CommandState& s) {
         return {true, true};
     case R::RowSelected:
         return {selected, true};
+    case R::TagDBLookup:
+        return {selected, s.tagDBServerSet};
     case R::ListHasFiles:
         return {listHasFiles, true};
     case R::OneSelected:

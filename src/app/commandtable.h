@@ -73,6 +73,7 @@ enum class EnableRule {
     AdvancedView,    ///< always enabled, shown in advanced mode only
     NotWav,          ///< per-file work on files that have tags (not WAV)
     TrackButton,     ///< the current list's first row has a file
+    TagDBLookup,     ///< a selected row; shown only while a tag database server is set
 };
 
 /// Kind of the focused file, as far as enabling cares.
@@ -102,6 +103,7 @@ struct CommandState {
     bool wmaEnabled = true;
     bool clipboardHasTag = false;
     bool favouriteSelected = false;
+    bool tagDBServerSet = false;
 };
 
 /// Whether a command may run and whether it is shown.

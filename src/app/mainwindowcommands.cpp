@@ -6,6 +6,7 @@
 #include "filelistmodel.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
+#include "onlinecommands.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "settings/ui/optionsdialog.h"
@@ -59,6 +60,7 @@ void TFormMain::createMenus() {
     connectCommands();
     connectTemplateCommands();
     connectFileNameCommands();
+    new TOnlineCommands(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -280,6 +282,11 @@ void TFormMain::updateCommandState() {
     state.displayedVersion = displayedVersion();
     state.oggEnabled = options().oggEnabled();
     state.wmaEnabled = options().wmaEnabled();
+    state.tagDBServerSet = !options()
+                                .value(QLatin1String(settings::names::TagDBServer))
+                                .toString()
+                                .trimmed()
+                                .isEmpty();
     m_commands->setCommonMode(state.commonMode);
     m_commands->setDisplayedVersion(state.displayedVersion);
     m_commands->updateEnabling(state);

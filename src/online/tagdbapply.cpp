@@ -135,6 +135,15 @@ QList<QPair<tags::Field, QString>> lookupChanges(const TagDBAnswer& answer) {
 
 QList<LookupFileReport> applyLookup(operations::TUndoList& undo, const QList<LookupItem>& items,
                                     LookupPrompter& prompter) {
+    return applyLookup(
+        [&undo](const QList<library::FileHandle>& files, const operations::FileStep& step) {
+            return operations::runPerFile(undo, QStringLiteral("TagDB"), files, step);
+        },
+        items, prompter);
+}
+
+QList<LookupFileReport> applyLookup(const PerFileRunner& run, const QList<LookupItem>& items,
+                                    LookupPrompter& prompter) {
     QList<Report> reports(items.size());
     LookupStep step(items, reports, prompter);
     QList<library::FileHandle> files;
@@ -149,8 +158,7 @@ QList<LookupFileReport> applyLookup(operations::TUndoList& undo, const QList<Loo
         step.bind(file.get(), i);
         files << file;
     }
-    operations::runPerFile(undo, QStringLiteral("TagDB"), files,
-                           [&step](tags::TMP3& file) { return step(file); });
+    run(files, [&step](tags::TMP3& file) { return step(file); });
     return reports;
 }
 

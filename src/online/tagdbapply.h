@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/filecommand.h"
 #include "tagdb.h"
 
 #include <QList>
@@ -53,9 +54,17 @@ QString lookupResultName(LookupFileReport::Result result);
 /// when it is one of the list.
 QList<QPair<tags::Field, QString>> lookupChanges(const TagDBAnswer& answer);
 
-/// Applies the answers as one undoable command ("TagDB") over the files still there, in
-/// order. Status 2 asks whether to go on; status 3 skips every remaining file. Returns one
-/// report per item, in the items' order.
+/// Runs a step over files as one undoable command: runPerFile, or the list session's run with
+/// its busy guard and progress.
+using PerFileRunner = std::function<operations::CommandReport(
+    const QList<library::FileHandle>& files, const operations::FileStep& step)>;
+
+/// Applies the answers as one undoable command over the files still there, in order.
+/// Status 2 asks whether to go on; status 3 skips every remaining file. Returns one report
+/// per item, in the items' order.
+QList<LookupFileReport> applyLookup(const PerFileRunner& run, const QList<LookupItem>& items,
+                                    LookupPrompter& prompter);
+/// As above, through runPerFile into `undo` as the group "TagDB".
 QList<LookupFileReport> applyLookup(operations::TUndoList& undo, const QList<LookupItem>& items,
                                     LookupPrompter& prompter);
 

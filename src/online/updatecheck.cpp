@@ -1,16 +1,29 @@
 #include "updatecheck.h"
 
+#include <cmath>
+
 namespace online {
 
 namespace {
 
 constexpr int kCheckIntervalDays = 7;
+const qint64 kStoredDateEpoch = QDate(1899, 12, 30).toJulianDay();
 
 } // namespace
 
 QString versionFileAddress(const QString& storedOverride) {
     const QString address = storedOverride.trimmed();
     return address.isEmpty() ? QString::fromLatin1(kBuiltInVersionFileUrl) : address;
+}
+
+double storedCheckDate(const QDate& date) {
+    return double(date.toJulianDay() - kStoredDateEpoch);
+}
+
+std::optional<QDate> checkDateFromStored(double stored) {
+    if (!std::isfinite(stored) || std::abs(stored) > 1e7)
+        return std::nullopt;
+    return QDate::fromJulianDay(kStoredDateEpoch + qint64(std::floor(stored)));
 }
 
 bool isUpdateCheckDue(const std::optional<QDate>& lastCheck, const QDate& today) {

@@ -21,6 +21,12 @@ QString versionFileAddress(const QString& storedOverride);
 /// A stored date in the future counts as due, so a wrong clock cannot block checks.
 bool isUpdateCheckDue(const std::optional<QDate>& lastCheck, const QDate& today);
 
+/// The stored form of the last check's date: days since 30 December 1899, as the settings
+/// store has always kept it.
+double storedCheckDate(const QDate& date);
+/// The date of a stored value; nothing for a value that is no date.
+std::optional<QDate> checkDateFromStored(double stored);
+
 /// How a check ended.
 struct UpdateCheckResult {
     enum Kind { UpToDate, NewVersion, Failed };

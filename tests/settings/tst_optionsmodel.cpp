@@ -77,6 +77,7 @@ void TstOptionsModel::everySettingHasItsDefault_data() {
     row(MinPadding, 2);
     row(DupFilesComboBox, 3);
     row(FileTypeAssociations, QStringLiteral("0000000000"));
+    row(TagDBServer, QString());
     row(FreeDBProxy, QString());
     row(ProxyServerPort, QString());
     row(FreeDBTimeout, 10);
@@ -97,7 +98,7 @@ void TstOptionsModel::namesAreUnique() {
     for (const OptionSpec& spec : optionSpecs())
         names.insert(QLatin1String(spec.name));
     QCOMPARE(names.size(), optionSpecs().size());
-    QCOMPARE(optionSpecs().size(), 52);
+    QCOMPARE(optionSpecs().size(), 53);
 }
 
 void TstOptionsModel::changeSurvivesARestart() {

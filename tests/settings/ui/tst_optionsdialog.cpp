@@ -67,8 +67,9 @@ void TstOptionsDialog::applyStoresAndCancelDiscards() {
     QVERIFY(settings.hotTracking());
     QCOMPARE(settings.duplicateFiles(), Settings::DuplicateSkip);
     QVERIFY(settings.tagOptions().keepDoubleSpaces);
-    QVERIFY(settings.setValue(QLatin1String(names::FreeDBProxy), QStringLiteral("proxy")));
-    dialog.Apply(); // settings without an editor are left alone
+    dialog.findChild<QLineEdit*>(QLatin1String(names::FreeDBProxy))
+        ->setText(QStringLiteral("proxy"));
+    dialog.Apply(); // the Online page's settings are edited like the others
     QCOMPARE(settings.freeDBProxy(), QStringLiteral("proxy"));
     Settings restarted;
     restarted.load(TRegistrySave(dir.filePath(QStringLiteral("Varlo.conf"))));
