@@ -74,7 +74,7 @@ void TSafeDownload::start(const QUrl& url, const QString& folder, qint64 declare
         return;
     }
     FetchLimits limits;
-    limits.schemes = m_schemes;
+    limits.schemes = {QStringLiteral("https")};
     limits.maxBytes = declaredSize;
     limits.capAtContentLength = true;
     limits.totalTimeoutMs = 0;

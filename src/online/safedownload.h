@@ -39,8 +39,6 @@ public:
     void start(const QUrl& url, const QString& folder, qint64 declaredSize, const QString& sha256);
     /// Stops the download and deletes the part file; no `finished` follows.
     void abort();
-    /// The schemes a download may use: https only, unless a test serves plain http locally.
-    void setAllowedSchemesForTest(const QStringList& schemes) { m_schemes = schemes; }
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -59,7 +57,6 @@ private:
     qint64 m_declaredSize = 0;
     QString m_sha256;
     int m_stallTimeoutMs = 0; ///< the longest wait for the next bytes: the time-out setting
-    QStringList m_schemes = {QStringLiteral("https")};
 };
 
 } // namespace online

@@ -183,10 +183,11 @@ private slots:
         QFETCH(QString, slot);
         QFETCH(QString, err);
         LoopbackServer server;
-        // https to a plain http server: the handshake fails, as any TLS error must.
-        QUrl package = server.url("/pkg.deb");
-        package.setScheme("https");
-        server.route("/version.xml", canned(versionFileOffering(package.toString())));
+        // The command does not trust the test certificate: a TLS error must fail the download.
+        LoopbackServer secure(LoopbackServer::Https);
+        secure.route("/pkg.deb", canned(QByteArray(10, 'x')));
+        server.route("/version.xml",
+                     canned(versionFileOffering(secure.url("/pkg.deb").toString())));
         QTemporaryDir folder;
         const CliRun run =
             runCli({"update-check", "--server", server.url("/version.xml").toString(), "--download",
@@ -196,6 +197,7 @@ private slots:
                  qPrintable(run.out));
         QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
         QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(secure.requests().isEmpty());
     }
 };
 

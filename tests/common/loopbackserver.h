@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,25 +23,53 @@ struct CannedResponse {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     bool sendContentLength = true;
-    /// Above 0: the body goes out one byte per interval, as a server that never finishes.
+    /// Above 0: the body goes out `dripBytes` at a time per interval, as a slow server.
     int dripIntervalMs = 0;
+    int dripBytes = 1;
     /// Above 0: the connection closes after this many body bytes (a cut-off transfer).
     qint64 cutAfter = 0;
 };
 
-/// An HTTP server on 127.0.0.1 for tests, on a thread of its own so that a test may block
-/// (waiting for varlo-cli) while it answers. Unknown paths answer 404 with an HTML page.
+/// The certificate of the https loopback server (for 127.0.0.1, in tests/data/online).
+inline QSslCertificate loopbackCertificate() {
+    QFile file(QStringLiteral(VARLO_TEST_DATA "/online/loopback-cert.pem"));
+    file.open(QIODevice::ReadOnly);
+    return QSslCertificate(&file, QSsl::Pem);
+}
+
+/// Makes this process trust the https loopback server, as a system would trust a real one.
+inline void trustLoopbackServer() {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificate(loopbackCertificate());
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+/// An HTTP (or https) server on 127.0.0.1 for tests, on a thread of its own so that a test
+/// may block (waiting for varlo-cli) while it answers. Unknown paths answer 404 with HTML.
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    enum Scheme { Http, Https };
+
+    explicit LoopbackServer(Scheme scheme = Http) : m_scheme(scheme) {
         m_anchor.moveToThread(&m_thread);
         m_thread.start();
         QMetaObject::invokeMethod(
             &m_anchor,
             [this] {
-                m_server = std::make_unique<QTcpServer>();
-                QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(),
-                                 [this] { accept(); });
+                if (m_scheme == Https) {
+                    auto server = std::make_unique<QSslServer>();
+                    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+                    config.setLocalCertificate(loopbackCertificate());
+                    QFile key(QStringLiteral(VARLO_TEST_DATA "/online/loopback-key.pem"));
+                    key.open(QIODevice::ReadOnly);
+                    config.setPrivateKey(QSslKey(&key, QSsl::Ec));
+                    server->setSslConfiguration(config);
+                    m_server = std::move(server);
+                } else {
+                    m_server = std::make_unique<QTcpServer>();
+                }
+                QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable,
+                                 m_server.get(), [this] { accept(); });
                 m_server->listen(QHostAddress::LocalHost);
                 m_port = m_server->serverPort();
             },
@@ -65,7 +98,10 @@ public:
         route(path, response);
     }
     QUrl url(const QString& pathAndQuery) const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                        .arg(m_scheme == Https ? "https" : "http")
+                        .arg(m_port)
+                        .arg(pathAndQuery));
     }
     /// Every request target received, in order ("/path?query").
     QStringList requests() const {
@@ -114,7 +150,7 @@ private:
         head += "Connection: close\r\n\r\n";
         socket->write(head);
         if (response.dripIntervalMs > 0) {
-            drip(socket, response.body, response.dripIntervalMs);
+            drip(socket, response.body, response.dripIntervalMs, response.dripBytes);
             return;
         }
         socket->write(response.cutAfter > 0 ? response.body.left(response.cutAfter)
@@ -122,16 +158,17 @@ private:
         socket->disconnectFromHost();
     }
 
-    static void drip(QTcpSocket* socket, const QByteArray& body, int intervalMs) {
+    static void drip(QTcpSocket* socket, const QByteArray& body, int intervalMs, int bytes) {
         auto* timer = new QTimer(socket);
         auto sent = std::make_shared<qsizetype>(0);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, bytes] {
             if (*sent >= body.size()) {
                 timer->stop();
                 socket->disconnectFromHost();
                 return;
             }
-            socket->write(body.mid((*sent)++, 1));
+            socket->write(body.mid(*sent, bytes));
+            *sent += bytes;
         });
         timer->start(intervalMs);
     }
@@ -144,6 +181,7 @@ private:
         return response;
     }
 
+    Scheme m_scheme;
     QThread m_thread;
     Anchor m_anchor;
     std::unique_ptr<QTcpServer> m_server;

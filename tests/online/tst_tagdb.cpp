@@ -239,6 +239,24 @@ private slots:
         }
     }
 
+    void httpsAnswerNeverComesFromPlainHttp() {
+        trustLoopbackServer();
+        LoopbackServer secure(LoopbackServer::Https);
+        LoopbackServer plain;
+        plain.route("/s/", answer("one-match.xml"));
+        secure.route("/s/", answer("one-match.xml"));
+        secure.redirect("/down/", plain.url("/s/TagDBQuery").toEncoded());
+        const Files files = makeFiles({artistTitle("A")});
+        auto outcomes = lookUp(secure.url("/s").toString(), files);
+        QVERIFY(outcomes);
+        QCOMPARE(int(outcomes->first().kind), int(online::LookupOutcome::Answered));
+        outcomes = lookUp(secure.url("/down").toString(), files);
+        QVERIFY(outcomes);
+        QCOMPARE(int(outcomes->first().kind), int(online::LookupOutcome::Failed));
+        QVERIFY(outcomes->first().error.contains(QLatin1String("refused")));
+        QVERIFY(plain.requests().isEmpty());
+    }
+
     void equalQueriesShareOneRequestAndSendOnlyTags() {
         LoopbackServer server;
         server.route("/s/", answer("one-match.xml"));

@@ -30,6 +30,8 @@ QStringList filesIn(const QString& folder) {
 class TestUpdate : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { trustLoopbackServer(); }
+
     void versionOrder_data() {
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("running");
@@ -172,7 +174,6 @@ private slots:
         QCOMPARE(online::downloadFileName(QUrl(url)), name);
     }
 
-    // Downloads run over plain http here: the https rule itself is checked separately.
     void downloads_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("kept"); // empty: nothing kept
@@ -195,7 +196,8 @@ private slots:
         const QByteArray body(4096, 'v');
         const QString sha =
             QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
-        LoopbackServer server;
+        LoopbackServer server(LoopbackServer::Https);
+        LoopbackServer plain;
         CannedResponse exact;
         exact.body = body;
         CannedResponse cut = exact;
@@ -207,19 +209,21 @@ private slots:
         server.route("/cut/pkg.deb", cut);
         server.route("/unsized/pkg.deb", unsized);
         server.route("/checksum/pkg.deb", exact);
+        plain.route("/pkg.deb", exact);
+        server.redirect("/downgrade/pkg.deb", plain.url("/pkg.deb").toEncoded());
 
         QTemporaryDir folder;
         if (scenario == QLatin1String("taken"))
             QVERIFY(writeBytes(folder.filePath("pkg.deb"), "mine"));
         const QStringList before = filesIn(folder.path());
         online::TSafeDownload download({});
-        download.setAllowedSchemesForTest({QStringLiteral("http")});
         QSignalSpy finished(&download, &online::TSafeDownload::finished);
         download.start(server.url("/" + scenario + "/pkg.deb"), folder.path(),
                        scenario == QLatin1String("unsized") ? 5000 : body.size(),
                        scenario == QLatin1String("checksum") ? QString(64, QLatin1Char('0')) : sha);
         QVERIFY(finished.wait(10000));
         const auto result = finished.first().first().value<online::DownloadResult>();
+        QVERIFY(plain.requests().isEmpty());
         QCOMPARE(result.ok, !kept.isEmpty());
         QCOMPARE(result.error.isEmpty(), !kept.isEmpty());
         QStringList expected = before;
@@ -237,7 +241,7 @@ private slots:
     }
 
     void downloadOnlyOverHttps() {
-        LoopbackServer server;
+        LoopbackServer server; // plain http
         QTemporaryDir folder;
         online::TSafeDownload download({});
         QSignalSpy finished(&download, &online::TSafeDownload::finished);

@@ -113,7 +113,9 @@ TGetNewVersionForm::TGetNewVersionForm(const TProductInfo& found, const NetworkS
     layout->addWidget(m_chooser);
     layout->addWidget(m_downloadPanel);
     layout->addWidget(m_progress);
-    layout->addWidget(m_info, 1);
+    layout->addWidget(m_info);
+    // Takes the room the file panel leaves on the other screens, keeping texts at the top.
+    layout->addStretch();
     layout->addWidget(m_error);
     layout->addLayout(buttons);
     setMinimumSize(440, 320);
@@ -195,6 +197,8 @@ void TGetNewVersionForm::onSecondButton() {
 }
 
 void TGetNewVersionForm::startDownload() {
+    if (m_chooser->currentIndex() < 0)
+        return;
     const int slot = m_chooser->currentData().toInt();
     const TProductFile& file = m_found.files[size_t(slot)];
     m_error->hide();
@@ -202,8 +206,8 @@ void TGetNewVersionForm::startDownload() {
     m_total = file.size;
     m_url->setText(file.url);
     m_size->setText(kilobytes(file.size));
-    m_completed->clear();
-    m_elapsed->clear();
+    m_completed->setText(kilobytes(0));
+    m_elapsed->setText(clockText(0));
     m_left->clear();
     m_progress->setValue(0);
     showScreen(Screen::Download);
