@@ -4,12 +4,20 @@
 
 #include "online/ui/getnewversionform.h"
 #include "online/ui/tagdbform.h"
+#include "settings/multilanguage.h"
+#include "settings/optionnames.h"
+#include "settings/registrysave.h"
+#include "settings/settings.h"
+#include "settings/ui/optionsdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
 
 namespace {
 
@@ -175,6 +183,28 @@ private slots:
         QVERIFY(reasonShown);
         screenshot(form, "wizard-failed");
         QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
+    void onlinePageHoldsTheConnectionSettings() {
+        QTemporaryDir dir;
+        settings::TRegistrySave store(dir.filePath(QStringLiteral("Varlo.conf")));
+        settings::Settings values;
+        settings::TMultiLanguage languages;
+        settings::TSettings dialog(values, store, languages);
+        auto* stack = dialog.findChild<QStackedWidget*>();
+        stack->setCurrentIndex(int(settings::Page::Online));
+        dialog.show();
+        auto* server = dialog.findChild<QLineEdit*>(QLatin1String(settings::names::TagDBServer));
+        QVERIFY(server && server->isVisible());
+        QVERIFY(
+            dialog.findChild<QLineEdit*>(QLatin1String(settings::names::FreeDBProxy))->isVisible());
+        QVERIFY(dialog.findChild<QSpinBox*>(QLatin1String(settings::names::FreeDBTimeout))
+                    ->isVisible());
+        server->setText(QStringLiteral("http://tagdb.example.org/"));
+        screenshot(dialog, "options-online");
+        dialog.Apply();
+        QCOMPARE(values.value(QLatin1String(settings::names::TagDBServer)).toString(),
+                 QStringLiteral("http://tagdb.example.org/"));
     }
 };
 
