@@ -113,16 +113,22 @@ void TOnlineCommands::checkForUpdates(bool forced) {
             return;
         store.WriteValue(kLastCheck, online::storedCheckDate(today));
     }
-    if (!m_updates) {
-        online::NewVersionHooks hooks;
-        hooks.chooseFolder = [this](const QString& start) {
-            return m_window.prompter().chooseFolder(start);
-        };
-        m_updates = new online::TUpdateCheckRunner(networkSettings(), hooks, {}, &m_window);
-        // The ordinary close path: it asks about unsaved changes first.
-        connect(m_updates, &online::TUpdateCheckRunner::closeProgramRequested, &m_window,
-                &QWidget::close, Qt::QueuedConnection);
-    }
+    if (m_updates && m_updates->isRunning())
+        return;
+    // A runner per check, so it uses the connection settings in force now.
+    delete m_updates;
+    online::NewVersionHooks hooks;
+    hooks.chooseFolder = [this](const QString& start) {
+        return m_window.prompter().chooseFolder(start);
+    };
+    // Notices go through the window's prompter, as its other messages do.
+    const online::NoticeFunction notice = [this](bool, const QString& message) {
+        m_window.prompter().inform(m_window.text(QStringLiteral("AppName")), message);
+    };
+    m_updates = new online::TUpdateCheckRunner(networkSettings(), hooks, notice, &m_window);
+    // The ordinary close path: it asks about unsaved changes first.
+    connect(m_updates, &online::TUpdateCheckRunner::closeProgramRequested, &m_window,
+            &QWidget::close, Qt::QueuedConnection);
     m_updates->start(forced, address, m_window.text(QStringLiteral("LangCode")));
 }
 

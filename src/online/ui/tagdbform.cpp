@@ -46,10 +46,10 @@ TGetTagDBInfoForm::TGetTagDBInfoForm(const QList<LookupQuery>& queries,
     showProgress(0, int(queries.size()));
     connect(&m_tagdb, &TTagDB::progress, this, &TGetTagDBInfoForm::showProgress);
     connect(&m_tagdb, &TTagDB::finished, this, [this](bool cancelled) {
-        if (cancelled)
-            reject();
-        else
+        if (!cancelled)
             accept();
+        else if (isVisible()) // not when the window is closing already
+            reject();
     });
     // Cancel, Escape and the close button all end every request.
     connect(m_cancel, &QPushButton::clicked, &m_tagdb, &TTagDB::cancel);
