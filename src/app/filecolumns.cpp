@@ -127,6 +127,20 @@ QString columnText(tags::TMP3& file, int column, const RowView& view) {
     return {};
 }
 
+QString displayText(tags::TMP3& file, int column, const RowView& view) {
+    QString text = columnText(file, column, view);
+    const ColumnKind kind = column >= 0 && column < int(std::size(kColumns)) ? kColumns[column].kind
+                                                                             : ColumnKind::Field;
+    if (kind != ColumnKind::FileName && kind != ColumnKind::Directory)
+        return text;
+    static const std::pair<QChar, QChar> kMarks[] = {{QLatin1Char('\n'), QChar(0x2424)},
+                                                     {QLatin1Char('\r'), QChar(0x240D)},
+                                                     {QLatin1Char('\t'), QChar(0x2409)}};
+    for (const auto& [character, mark] : kMarks)
+        text.replace(character, mark);
+    return text;
+}
+
 int compareByColumn(tags::TMP3& a, tags::TMP3& b, int column, const RowView& view) {
     if (column < 0 || column >= int(std::size(kColumns)))
         return 0;

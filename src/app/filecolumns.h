@@ -50,6 +50,11 @@ struct RowView {
 /// cached values until it has been read.
 QString columnText(tags::TMP3& file, int column, const RowView& view);
 
+/// The text a row shows in a cell: columnText(), with line breaks and tabs in file and folder
+/// names drawn as visible symbols (␤, ␍, ␉), so such a name keeps its row on one line
+/// and the user sees what is in it. Editing starts from columnText(), the real name.
+QString displayText(tags::TMP3& file, int column, const RowView& view);
+
 /// Three-way comparison of two files by a column (negative, 0, positive), ascending.
 /// Numeric columns compare numbers (bytes, seconds, kbit/s), text columns ignore case.
 int compareByColumn(tags::TMP3& a, tags::TMP3& b, int column, const RowView& view);
