@@ -1,0 +1,34 @@
+#include "namerepaircommand.h"
+
+#include "library/namerepair.h"
+#include "prompter.h"
+
+namespace app {
+
+bool repairNameEncoding(const QString& folder, TPrompter& prompter,
+                        const std::function<QString(const QString& key)>& text) {
+    const QString title = text(QStringLiteral("RepairNamesTitle"));
+    library::NameRepairOptions options;
+    const std::optional<QString> encoding =
+        prompter.askText(title, text(QStringLiteral("RepairNamesEncoding")), options.encoding);
+    if (!encoding)
+        return false;
+    options.encoding = encoding->trimmed();
+    if (!library::isKnownEncoding(options.encoding)) {
+        prompter.inform(title, text(QStringLiteral("RepairNamesUnknown")).arg(options.encoding));
+        return false;
+    }
+    const library::NameRepairReport report = library::repairNames(folder, options);
+    if (report.renamed.isEmpty() && report.failed.isEmpty()) {
+        prompter.inform(title, text(QStringLiteral("RepairNamesNone")).arg(folder));
+        return false;
+    }
+    prompter.showProblems(title,
+                          text(QStringLiteral("RepairNamesReport"))
+                              .arg(report.renamed.size())
+                              .arg(report.failed.size()),
+                          report.renamed + report.failed + report.notes);
+    return !report.renamed.isEmpty();
+}
+
+} // namespace app
