@@ -2,6 +2,7 @@
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "settings/appcontext.h"
 #include "tags/audiofile.h"
 
 #include <QDir>
@@ -77,13 +78,15 @@ private slots:
         m_music = std::make_unique<QTemporaryDir>();
         auto prompter = std::make_unique<FakePrompter>();
         m_prompter = prompter.get();
-        m_window = std::make_unique<app::TFormMain>(nullptr, std::move(prompter));
+        m_context = std::make_unique<settings::TAppContext>();
+        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
         m_window->options().setValue(QStringLiteral("chkCache"), false);
         m_window->commands().setShowChangeWarning(false);
         m_window->setReady();
     }
     void cleanup() {
         m_window.reset();
+        m_context.reset();
         m_music.reset();
     }
 
@@ -373,6 +376,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
+    std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<app::TFormMain> m_window;
     FakePrompter* m_prompter = nullptr;
 };
