@@ -6,6 +6,7 @@
 #include "filelistmodel.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
+#include "namerepaircommand.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "settings/ui/optionsdialog.h"
@@ -59,6 +60,8 @@ void TFormMain::createMenus() {
     connectCommands();
     connectTemplateCommands();
     connectFileNameCommands();
+    connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
+                             [this](const QString& key) { return text(key); });
 }
 
 void TFormMain::connectCommands() {

@@ -1,11 +1,15 @@
 #include "namerepaircommand.h"
 
+#include "commandset.h"
 #include "library/namerepair.h"
+#include "operations/listsession.h"
 #include "prompter.h"
+
+#include <QFileInfo>
 
 namespace app {
 
-bool repairNameEncoding(const QString& folder, TPrompter& prompter,
+bool repairNameEncoding(const QString& folder, operations::TPrompter& prompter,
                         const std::function<QString(const QString& key)>& text) {
     const QString title = text(QStringLiteral("RepairNamesTitle"));
     library::NameRepairOptions options;
@@ -29,6 +33,21 @@ bool repairNameEncoding(const QString& folder, TPrompter& prompter,
                               .arg(report.failed.size()),
                           report.renamed + report.failed + report.notes);
     return !report.renamed.isEmpty();
+}
+
+void connectNameRepairCommand(TCommandSet& commands, operations::TListSession& session,
+                              operations::TPrompter& prompter,
+                              std::function<QString(const QString& key)> text) {
+    commands.setHandler(
+        QStringLiteral("ActRepairNameEncoding"), [&session, &prompter, text = std::move(text)] {
+            if (session.isScanning() || session.isBusy() || session.currentFolder().isEmpty())
+                return;
+            const QString folder = session.playlistMode()
+                                       ? QFileInfo(session.currentFolder()).absolutePath()
+                                       : session.currentFolder();
+            if (repairNameEncoding(folder, prompter, text))
+                session.refresh();
+        });
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "oddnamesfolder.h"
 #include "settings/appcontext.h"
 #include "tags/audiofile.h"
 
@@ -240,6 +241,27 @@ private slots:
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"First", "Second"}));
         m_window->undoLast();
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a b", "c d"}));
+    }
+
+    void namesNotValidUtf8AreReportedAndRepaired() {
+        OddNamesFolder music;
+        QVERIFY(music.isValid());
+        open(music.path());
+        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+        const QString root = music.path();
+        QCOMPARE(m_prompter->problems,
+                 (QStringList{"File name is not valid UTF-8: " + root + "/Alb\\xfcm",
+                              "File name is not valid UTF-8: " + root + "/Caf\\xe9.mp3"}));
+
+        m_prompter->problems.clear();
+        m_prompter->templateText = QStringLiteral("windows-1252"); // the encoding asked for
+        QSignalSpy finished(m_window.get(), &app::TFormMain::scanFinished);
+        m_window->commands().action("ActRepairNameEncoding")->trigger();
+        QCOMPARE(m_prompter->problems.size(), 2); // the two renames
+        QVERIFY(finished.wait(10000));
+        QStringList names = rowNames(m_window->folderFiles());
+        names.sort();
+        QCOMPARE(names, (QStringList{"Caf\u00e9", "line\u2424break", "plain", "song"}));
     }
 
     void stickyTrackButtonNumbersEachRowSelected() {
