@@ -82,7 +82,7 @@ private slots:
         app::TFileListModel model;
         model.appendFiles({memoryFile("line\nbreak\tone.mp3")});
         QCOMPARE(model.index(0, 0).data(Qt::DisplayRole).toString(),
-                 QStringLiteral("line\u2424break\u2409one"));
+                 QStringLiteral("line\u21b5break\u21e5one"));
         QCOMPARE(model.index(0, 0).data(Qt::EditRole).toString(),
                  QStringLiteral("line\nbreak\tone"));
     }

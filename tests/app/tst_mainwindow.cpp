@@ -261,7 +261,7 @@ private slots:
         QVERIFY(finished.wait(10000));
         QStringList names = rowNames(m_window->folderFiles());
         names.sort();
-        QCOMPARE(names, (QStringList{"Caf\u00e9", "line\u2424break", "plain", "song"}));
+        QCOMPARE(names, (QStringList{"Caf\u00e9", "line\u21b5break", "plain", "song"}));
     }
 
     void stickyTrackButtonNumbersEachRowSelected() {
