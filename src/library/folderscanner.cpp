@@ -23,9 +23,9 @@ struct FolderEntries {
     QList<QByteArray> unusableFiles;
 };
 
-/// Reads `folder` once for the kinds wanted. Sorting the names ourselves is several times
-/// faster than QDir's sorted listing, and in a folder of thousands of files the first row
-/// has to wait for this listing.
+/// Reads `folder` once: its subfolders, and its files when `wantFiles`. Sorting the names ourselves
+/// is several times faster than QDir's sorted listing, and in a folder of thousands of files the
+/// first row has to wait for this listing.
 FolderEntries entriesOf(const QString& folder, bool wantFiles) {
     FolderEntries entries;
     for (const RawEntry& entry : rawEntries(QFile::encodeName(folder))) {
