@@ -218,7 +218,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (!row.file)
             return index.column() == 0 ? row.information : QString();
-        return columnText(*row.file, index.column(), m_view);
+        return displayText(*row.file, index.column(), m_view);
     case Qt::EditRole:
         return row.file && index.column() == 0 ? columnText(*row.file, 0, m_view) : QVariant();
     case Qt::DecorationRole:

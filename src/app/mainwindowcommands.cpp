@@ -6,6 +6,7 @@
 #include "filelistmodel.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
+#include "namerepaircommand.h"
 #include "onlinecommands.h"
 #include "playerhandoff.h"
 #include "prompter.h"
@@ -61,6 +62,8 @@ void TFormMain::createMenus() {
     connectTemplateCommands();
     connectFileNameCommands();
     new TOnlineCommands(*this);
+    connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
+                             [this](const QString& key) { return text(key); });
 }
 
 void TFormMain::connectCommands() {

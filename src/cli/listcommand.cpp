@@ -56,7 +56,7 @@ QString oneLine(QString text) {
 }
 
 void printLine(tags::TMP3& file, QTextStream& out) {
-    out << file.FilePath() << '\t' << oneLine(file.get(tags::Field::Title)) << '\t'
+    out << escapedPath(file.FilePath()) << '\t' << oneLine(file.get(tags::Field::Title)) << '\t'
         << oneLine(file.get(tags::Field::Artist)) << '\t' << oneLine(file.get(tags::Field::Album))
         << '\t' << playTime(file.stream().TimeLength) << '\n';
 }
@@ -71,6 +71,7 @@ int runList(const QStringList& args, Io io) {
     const tags::TagOptions tagOptions;
     const library::FileReader read = library::fileReader(tagOptions);
     int failed = 0;
+    QStringList unusableNames;
     if (options.cache) {
         library::TTagCacheDB db(options.databasePath.isEmpty() ? library::TTagCacheDB::defaultPath()
                                                                : options.databasePath);
@@ -82,9 +83,12 @@ int runList(const QStringList& args, Io io) {
             db, options.folder, options.recursive, extensions, read,
             [&](tags::TMP3& file, bool) { printLine(file, io.out); }, tagOptions.tagMode);
         failed = counts.failed;
+        unusableNames = counts.unusableNames;
     } else {
-        for (const QString& path :
-             library::audioFilesIn(options.folder, options.recursive, extensions)) {
+        const library::AudioFileListing listing =
+            library::audioFilesIn(options.folder, options.recursive, extensions);
+        unusableNames = listing.unusableNames;
+        for (const QString& path : listing.files) {
             if (const auto file = read(path))
                 printLine(*file, io.out);
             else
@@ -93,7 +97,8 @@ int runList(const QStringList& args, Io io) {
     }
     if (failed > 0)
         io.err << "varlo-cli list: " << failed << " file(s) could not be read\n";
-    return failed > 0 ? SomeFailed : Ok;
+    const bool anyUnusable = reportUnusableNames(unusableNames, io.err);
+    return failed > 0 || anyUnusable ? SomeFailed : Ok;
 }
 
 } // namespace cli

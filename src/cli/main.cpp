@@ -32,7 +32,10 @@ const char kUsage[] =
     "  update-check --server VERSION-FILE-URL [--version A.B.C.D] [--lang CODE]\n"
     "               [--download N --to DIR] [--timeout S]\n"
     "      look for a newer version; --download keeps file N in DIR only when complete and\n"
-    "      verified (never replacing a file, never running it)\n";
+    "      verified (never replacing a file, never running it)\n"
+    "  fix-names [--from ENCODING] [--dry-run] FOLDER...\n"
+    "      rename files and folders whose names are not valid UTF-8, reading the old names\n"
+    "      in ENCODING (default windows-1252; e.g. latin1, Shift_JIS); never replaces a file\n";
 
 } // namespace
 
@@ -52,7 +55,8 @@ int main(int argc, char* argv[]) {
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
         {"generate", cli::runGenerate}, {"extract", cli::runExtract},
-        {"lookup", cli::runLookup},     {"update-check", cli::runUpdateCheck}};
+        {"lookup", cli::runLookup},     {"update-check", cli::runUpdateCheck},
+        {"fix-names", cli::runFixNames}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

@@ -52,7 +52,9 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
 
     ListingCounts counts;
     QList<CacheRecord> pending;
-    for (const QString& path : audioFilesIn(folder, recursive, extensions)) {
+    AudioFileListing listing = audioFilesIn(folder, recursive, extensions);
+    counts.unusableNames = std::move(listing.unusableNames);
+    for (const QString& path : std::as_const(listing.files)) {
         const auto record = cached.constFind(path);
         std::unique_ptr<tags::TMP3> file;
         if (record != cached.cend() && !changedOnDisk(record->stamp, tags::FileStamp::of(path)))

@@ -1,7 +1,9 @@
 #include "folderwalk.h"
 
+#include "rawfolder.h"
+
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 
 namespace library {
 
@@ -10,20 +12,37 @@ const QStringList& audioExtensions() {
     return kExtensions;
 }
 
-QStringList audioFilesIn(const QString& folder, bool recursive, const QStringList& extensions) {
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    QDirIterator it(root, QDir::Files,
-                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    QStringList files;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = it.fileName();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && extensions.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive))
-            files << path;
+bool hasAudioExtension(const QString& name, const QStringList& extensions) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && extensions.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive);
+}
+
+AudioFileListing audioFilesIn(const QString& folder, bool recursive,
+                              const QStringList& extensions) {
+    AudioFileListing listing;
+    QList<QByteArray> stack{QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath()))};
+    while (!stack.isEmpty()) {
+        const QByteArray current = stack.takeLast();
+        for (const RawEntry& entry : rawEntries(current)) {
+            if (entry.name.startsWith('.'))
+                continue;
+            const bool isFolder = entry.kind == RawEntry::Kind::Folder;
+            if (isFolder && (!recursive || entry.isLink))
+                continue;
+            if (!isFolder && (entry.kind != RawEntry::Kind::File ||
+                              !hasAudioExtension(QFile::decodeName(entry.name), extensions)))
+                continue;
+            if (!isUsableName(entry.name))
+                listing.unusableNames << unusableNameMessage(current, entry.name);
+            else if (isFolder)
+                stack << rawChildPath(current, entry.name);
+            else
+                listing.files << QFile::decodeName(rawChildPath(current, entry.name));
+        }
     }
-    files.sort();
-    return files;
+    listing.files.sort();
+    listing.unusableNames.sort();
+    return listing;
 }
 
 } // namespace library
