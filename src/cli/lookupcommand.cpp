@@ -138,7 +138,8 @@ int runLookup(const QStringList& args, Io io) {
     LookupArgs parsed;
     if (!parseLookupArgs(args, parsed, io.err))
         return UsageError;
-    const QStringList paths = collectAudioFiles(parsed.paths);
+    const library::AudioFileListing listing = collectAudioFiles(parsed.paths);
+    const QStringList& paths = listing.files;
     QList<LoadedFile> files;
     for (const QString& path : paths)
         files << loadFile(path);
@@ -149,7 +150,7 @@ int runLookup(const QStringList& args, Io io) {
     operations::TUndoList undo;
     ScriptPrompter prompter;
     QList<LookupFileReport> reports = online::applyLookup(undo, items, prompter);
-    bool anyFailed = false;
+    bool anyFailed = reportUnusableNames(listing.unusableNames, io.err);
     QJsonArray json;
     for (int i = 0; i < reports.size(); ++i) {
         LookupFileReport& report = reports[i];
@@ -161,11 +162,11 @@ int runLookup(const QStringList& args, Io io) {
         }
         anyFailed |= isFailure(report.result);
         if (report.result == LookupFileReport::Failed)
-            io.err << report.path << ": " << resultLine(report) << "\n";
+            io.err << escapedPath(report.path) << ": " << resultLine(report) << "\n";
         if (parsed.json)
             json.append(reportJson(report));
         else
-            io.out << report.path << ": " << resultLine(report) << "\n";
+            io.out << escapedPath(report.path) << ": " << resultLine(report) << "\n";
     }
     if (parsed.json)
         io.out << QJsonDocument(json).toJson(QJsonDocument::Indented);
