@@ -161,7 +161,7 @@ int runLookup(const QStringList& args, Io io) {
             anyFailed |= !saveFile(files[i].file, operations::DuplicatePolicy::Skip, io);
         }
         anyFailed |= isFailure(report.result);
-        if (report.result == LookupFileReport::Failed)
+        if (isFailure(report.result))
             io.err << escapedPath(report.path) << ": " << resultLine(report) << "\n";
         if (parsed.json)
             json.append(reportJson(report));
