@@ -73,6 +73,7 @@ void THttpFetch::start(const QUrl& url, const FetchLimits& limits, QIODevice* si
     m_limits = limits;
     m_sink = sink;
     m_result = {};
+    m_statusFailure.clear();
     m_cap = limits.maxBytes;
     m_redirects = 0;
     if (!url.isValid() || !limits.schemes.contains(schemeOf(url))) {
@@ -125,9 +126,12 @@ void THttpFetch::onMetaData() {
     if (!m_reply || isRedirect() || statusCode() == 0)
         return;
     if (statusCode() != 200) {
-        fail(QStringLiteral("the server answered %1 %2")
-                 .arg(statusCode())
-                 .arg(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+        // The reply is let finish (its body unread): aborting it now makes Qt report its
+        // own error for the status a second time.
+        m_statusFailure =
+            QStringLiteral("the server answered %1 %2")
+                .arg(statusCode())
+                .arg(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         return;
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -144,8 +148,8 @@ void THttpFetch::onReadyRead() {
     if (m_limits.stallTimeoutMs > 0)
         m_stallTimer.start(m_limits.stallTimeoutMs);
     const QByteArray data = m_reply->readAll();
-    if (isRedirect())
-        return; // a redirect's own body is never used
+    if (isRedirect() || !m_statusFailure.isEmpty())
+        return; // the body of a redirect or of an error status is never used
     m_result.bytes += data.size();
     if (m_result.bytes > m_cap) {
         fail(QStringLiteral("the answer is larger than %1 bytes").arg(m_cap));
@@ -169,13 +173,18 @@ void THttpFetch::onReplyFinished() {
         followRedirect();
         return;
     }
+    if (m_statusFailure.isEmpty())
+        onMetaData(); // a reply may finish without its metadata signal having been seen
+    if (!m_statusFailure.isEmpty()) {
+        fail(m_statusFailure);
+        return;
+    }
+    if (!m_reply)
+        return;
     if (m_reply->error() != QNetworkReply::NoError) {
         fail(m_reply->errorString());
         return;
     }
-    onMetaData(); // a reply may finish without its metadata signal having been seen
-    if (!m_reply)
-        return;
     onReadyRead();
     if (m_reply)
         succeed();
@@ -193,6 +202,7 @@ void THttpFetch::followRedirect() {
         return;
     }
     dropReply();
+    m_statusFailure.clear();
     sendRequest(to);
 }
 
@@ -202,7 +212,10 @@ void THttpFetch::dropReply() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    // Aborting a reply that has already ended (with an error of its own) makes Qt report
+    // the error a second time.
+    if (reply->isRunning())
+        reply->abort();
     reply->deleteLater();
 }
 

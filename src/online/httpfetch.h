@@ -92,6 +92,7 @@ private:
     QTimer m_stallTimer;
     FetchResult m_result;
     qint64 m_cap = 0;
+    QString m_statusFailure; ///< set by a status other than 200 until the reply ends
     int m_redirects = 0;
 };
 

@@ -95,7 +95,8 @@ private slots:
         CliRun run = runCli({"lookup", "--server", server_, file.path()});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.out.startsWith(file.path() + ": " + line), qPrintable(run.out));
-        QCOMPARE(run.err.startsWith(file.path() + ": " + line), exitCode == 1); // failures too
+        QVERIFY2(run.err.startsWith(file.path() + ": " + line) == (exitCode == 1),
+                 qPrintable(run.err)); // failures too
 
         run = runCli({"lookup", "--json", "--server", server_, file.path()});
         const QJsonObject entry =
