@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 namespace {
@@ -152,6 +154,7 @@ private slots:
     void readStreamValues() {
         QFETCH(QString, path);
         QFETCH(int, channels);
+        VARLO_REQUIRE_FILE(path);
         TOggVorbis ogg;
         const Status status = ogg.ReadOggFile(path);
         QVERIFY2(status, qPrintable(status.message()));
@@ -214,6 +217,7 @@ private slots:
     void agreesWithMutagenAndFfprobe() {
         QFETCH(QString, path);
         QFETCH(bool, ffprobeAccepts);
+        VARLO_REQUIRE_FILE(path);
         TOggVorbis ogg;
         QVERIFY(ogg.ReadOggFile(path));
         if (!pythonWithMutagen().isEmpty()) {
@@ -362,6 +366,7 @@ private slots:
     void saveKeepsEverythingElse() {
         QFETCH(QString, path);
         QFETCH(QString, edit);
+        VARLO_REQUIRE_FILE(path);
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.ogg");
         QVERIFY(QFile::copy(path, copy));
