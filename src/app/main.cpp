@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "tags/fileio.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
         std::printf("varlo %s\n", VARLO_VERSION);
         return 0;
     }
+    tags::keepFreedBuffersForReuse();
     QApplication::setOrganizationName(QStringLiteral("Halvern"));
     QApplication::setApplicationName(QStringLiteral("Varlo"));
     QApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));

@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include "tags/fileio.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -32,6 +34,7 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tags::keepFreedBuffersForReuse();
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvern"));
     QCoreApplication::setApplicationName(QStringLiteral("Varlo"));

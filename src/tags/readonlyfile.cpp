@@ -123,6 +123,13 @@ qint64 ReadOnlyFile::readData(char* data, qint64 maxSize) {
     return length;
 }
 
+QByteArrayView ReadOnlyFile::heldBytes(qint64 offset, qint64 length) const {
+    length = qMin(length, m_size - offset);
+    if (offset < 0 || length <= 0 || offset + length > m_head.size())
+        return {};
+    return QByteArrayView(m_head).sliced(offset, length);
+}
+
 Status openForReading(ReadOnlyFile& file) {
     if (file.openForReading())
         return Status::success();

@@ -37,6 +37,9 @@ public:
     /// Modification time of the open file, nanoseconds since the epoch.
     qint64 modifiedNs() const { return m_modifiedNs; }
     const QString& fileName() const { return m_path; }
+    /// The bytes at `offset` when the head read at open holds all `length` of them (the file's
+    /// end cuts `length`); an empty view otherwise. Valid while the file is open.
+    QByteArrayView heldBytes(qint64 offset, qint64 length) const;
     /// Bytes read from the file so far.
     qint64 bytesRead() const { return m_bytesRead; }
 
