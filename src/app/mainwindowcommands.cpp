@@ -6,6 +6,8 @@
 #include "filelistmodel.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
+
+#include "helpwindow.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "settings/ui/optionsdialog.h"
@@ -63,6 +65,7 @@ void TFormMain::createMenus() {
 
 void TFormMain::connectCommands() {
     TCommandSet& c = *m_commands;
+    attachHelpCommands(c, this);
     c.setHandler(QStringLiteral("FileOpen"), [this] { chooseAndOpenFolder(); });
     c.setHandler(QStringLiteral("FileClose"), [this] { closeCurrentFolder(); });
     c.setHandler(QStringLiteral("SaveChanges"), [this] { saveChanges(); });
