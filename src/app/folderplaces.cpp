@@ -4,6 +4,7 @@
 #include <QFileSystemModel>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 
 namespace app {
@@ -40,7 +41,18 @@ QWidget* createPlacesList(QTreeView* tree, QFileSystemModel* model) {
         item->setData(Qt::UserRole, place.path);
         item->setToolTip(place.path);
     }
-    list->setMaximumHeight(list->sizeHintForRow(0) * (list->count() + 1));
+    list->setMaximumHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth());
+    // The tree lists folders as they are read, so the open folder can only be scrolled into
+    // view once its parent has been read.
+    QObject::connect(
+        model, &QFileSystemModel::directoryLoaded, tree, [tree, model](const QString& folder) {
+            const QModelIndex current = tree->currentIndex();
+            if (current.isValid() && model->filePath(current.parent()) == folder)
+                // The rows arrive after the signal.
+                QTimer::singleShot(100, tree, [tree] {
+                    tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+                });
+        });
     QObject::connect(list, &QListWidget::itemClicked, tree, [tree, model](QListWidgetItem* item) {
         const QModelIndex node = model->index(item->data(Qt::UserRole).toString());
         tree->setCurrentIndex(node);

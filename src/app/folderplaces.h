@@ -26,7 +26,8 @@ QList<FolderPlace> folderPlaces(const QString& home, const QString& music, const
                                                                  QStringLiteral("/mnt")});
 
 /// A short list of the places of the current user; choosing one selects it in `tree` (which
-/// opens it as choosing it in the tree does) and scrolls it into view.
+/// opens it as choosing it in the tree does) and scrolls it into view. The folder selected in
+/// the tree is also scrolled into view once the tree has read it.
 QWidget* createPlacesList(QTreeView* tree, QFileSystemModel* model);
 
 } // namespace app
