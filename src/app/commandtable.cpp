@@ -233,6 +233,8 @@ const QList<CommandSpec> kCommands = {
     {"ActStartAssistant", "Start assistant", "", "", PlainCommand, kAll, R::Always, kHelp, T::None,
      0, 0},
     {"ActCheckForUpdates", "Check", "", "", PlainCommand, kAll, R::Always, kUpdates, T::None, 0, 0},
+    {"ActAbout", "About Varlo", "", "", PlainCommand, kAll, R::Always, kHelp, T::None, 0,
+     SeparatorBefore},
 
     // Toolbar buttons that route to the command that fits the selection.
     {"EditTagButton", "Edit tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,

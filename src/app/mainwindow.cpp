@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "filelistmodel.h"
+#include "folderplaces.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "settings/ui/translatewidgets.h"
@@ -75,6 +76,7 @@ TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
     m_pageTabs->addTab(QStringLiteral("Search"));
     m_pageTabs->setExpanding(false);
     leftLayout->addWidget(m_pageTabs);
+    leftLayout->addWidget(createPlacesList(m_folderTree, m_folderModel));
     leftLayout->addWidget(m_folderTree);
     connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int page) {
         m_pages->setCurrentIndex(page);

@@ -4,6 +4,7 @@
 #include "commandset.h"
 #include "commandwidgets.h"
 #include "filelistmodel.h"
+#include "helpwindow.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
 #include "namerepaircommand.h"
@@ -68,6 +69,7 @@ void TFormMain::createMenus() {
 
 void TFormMain::connectCommands() {
     TCommandSet& c = *m_commands;
+    attachHelpCommands(c, this);
     c.setHandler(QStringLiteral("FileOpen"), [this] { chooseAndOpenFolder(); });
     c.setHandler(QStringLiteral("FileClose"), [this] { closeCurrentFolder(); });
     c.setHandler(QStringLiteral("SaveChanges"), [this] { saveChanges(); });

@@ -52,7 +52,9 @@ void runShutdownStep(const char* name, const std::function<void()>& step) {
 
 void receiveHandOff(TFormMain& window, const QString& path) {
     switch (decideHandOff({path})) {
+    case HandOff::OpenFolder:
     case HandOff::OpenPlaylist:
+        // As choosing it in the tree: unsaved changes are asked for first.
         window.openPath(path);
         break;
     case HandOff::PlayFile:

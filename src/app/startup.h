@@ -22,9 +22,9 @@ class TTempFolder;
 /// one failing step never keeps the following ones from running.
 void runShutdownStep(const char* name, const std::function<void()>& step);
 
-/// Acts on a path that a later start handed over: a playlist opens in the file list, any
-/// other existing file goes to the player (the window comes to the front for either),
-/// anything else is ignored.
+/// Acts on a path that a later start handed over: a folder or a playlist opens in the file
+/// list (after the question about unsaved changes, as choosing it in the tree), any other
+/// existing file goes to the player; the window comes to the front. Anything else is ignored.
 void receiveHandOff(TFormMain& window, const QString& path);
 
 /// The life of the program: single-instance test (a later start hands its argument to the

@@ -27,6 +27,8 @@ HandOff decideHandOff(const QStringList& arguments) {
     if (arguments.isEmpty())
         return HandOff::Nothing;
     const QFileInfo info(arguments.first());
+    if (info.isDir())
+        return HandOff::OpenFolder;
     if (!info.isFile())
         return HandOff::Nothing;
     return kPlaylistSuffixes.contains(info.suffix(), Qt::CaseInsensitive) ? HandOff::OpenPlaylist

@@ -7,7 +7,8 @@ namespace app {
 
 /// What a path handed over by a second start (or given on the command line) asks for.
 enum class HandOff {
-    Nothing,      ///< no argument, a folder, or a file that does not exist
+    Nothing,      ///< no argument, or a path that does not exist
+    OpenFolder,   ///< an existing folder: opened in the file list ("Browse with Varlo")
     OpenPlaylist, ///< an existing ".pls", ".m3u" or ".fls" file: shown in the file list
     PlayFile,     ///< any other existing file: goes to the built-in player
 };

@@ -2,7 +2,7 @@
 
 #include "command.h"
 
-#include "library/cachesync.h"
+#include "library/filehandle.h"
 #include "operations/saverun.h"
 
 namespace cli {

@@ -1,16 +1,20 @@
 #include "command.h"
 
+#include "tags/fileio.h"
+
 #include <QCoreApplication>
 
 namespace {
 
 const char kUsage[] =
     "usage: varlo-cli COMMAND [OPTIONS] ...\n"
+    "       varlo-cli --help | --version\n"
     "\n"
     "commands:\n"
     "  show [--tag-mode 1|2|3] [--json] PATH...   print the tags and stream values\n"
     "  set [--tag-mode 1|2|3] -f Field=Value [-f ...] FILE...\n"
-    "                                             set fields and save\n"
+    "      set fields and save; a file with only an ID3v1 tag is edited there (30 characters\n"
+    "      a field, longer values are cut and said so): --tag-mode 2 adds an ID3v2 tag\n"
     "  frames FILE                                print the ID3v2 frames\n"
     "  cache-text [--tag-mode 1|2|3] FILE         print the tag cache record\n"
     "  list [--cache] [--cache-db PATH] [--recursive] FOLDER\n"
@@ -40,6 +44,7 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tags::keepFreedBuffersForReuse();
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvern"));
     QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
@@ -60,7 +65,16 @@ int main(int argc, char* argv[]) {
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);
+    if (command == QLatin1String("--version")) {
+        out << "varlo-cli " << VARLO_VERSION << "\n";
+        return cli::Ok;
+    }
+    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
+        out << kUsage;
+        return cli::Ok;
+    }
+    if (!command.isEmpty())
+        err << "varlo-cli: unknown command " << command << "\n";
     err << kUsage;
-    return command == QLatin1String("help") || command == QLatin1String("--help") ? cli::Ok
-                                                                                  : cli::UsageError;
+    return cli::UsageError;
 }

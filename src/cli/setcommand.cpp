@@ -38,6 +38,24 @@ bool parseCommon(const QStringList& args, const QString& command, int& tagMode, 
     return true;
 }
 
+/// Says on stderr which fields the file's tag could not hold whole (ID3v1 keeps 30
+/// characters); the file is saved all the same, with the values as its tag holds them.
+void reportCutValues(tags::TMP3& file, const QList<Assignment>& assignments, QTextStream& err) {
+    for (const Assignment& a : assignments) {
+        // Track and Genre are stored as numbers: "5/12" becoming 5 is no cut.
+        if (a.field == tags::Field::Track || a.field == tags::Field::Genre)
+            continue;
+        const QString wanted = a.value.trimmed();
+        const QString stored = file.get(a.field);
+        if (stored.size() >= wanted.size() || !wanted.startsWith(stored))
+            continue;
+        const bool id3v1 = file.MP3() && file.WorkVersion() == 1;
+        err << file.FilePath() << ": " << tags::fieldName(a.field) << " cut to " << stored.size()
+            << " characters to fit " << (id3v1 ? "the ID3v1 tag" : "its tag")
+            << (id3v1 ? " (--tag-mode 2 adds an ID3v2 tag)" : "") << "\n";
+    }
+}
+
 /// Loads one file for a command that needs it whole; prints the reason when it cannot.
 std::unique_ptr<tags::TMP3> loadFile(const QString& path, int tagMode, QTextStream& err) {
     tags::TagOptions options;
@@ -86,6 +104,7 @@ int runSet(const QStringList& args, Io io) {
         }
         for (const Assignment& a : assignments)
             file->set(a.field, a.value);
+        reportCutValues(*file, assignments, io.err);
         file->setChanged(true);
         // set never renames, so no file name can be taken: the policy does not matter.
         anyFailed |= !saveFile(std::move(file), operations::DuplicatePolicy::Skip, io);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "filehandle.h"
 #include "tagcachedb.h"
-#include "tags/audiofile.h"
 
 #include <QHash>
 #include <QObject>
@@ -11,8 +11,6 @@
 
 namespace library {
 
-/// An audio object handed from a worker to the main thread; the receiver keeps it.
-using FileHandle = std::shared_ptr<tags::TMP3>;
 /// Stamps of the files the cache already knows in a folder, by exact path.
 using KnownFiles = QHash<QString, tags::FileStamp>;
 
@@ -62,5 +60,4 @@ private:
 
 } // namespace library
 
-Q_DECLARE_METATYPE(library::FileHandle)
 Q_DECLARE_METATYPE(library::KnownFiles)

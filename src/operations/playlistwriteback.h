@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/cachesync.h"
+#include "library/filehandle.h"
 #include "tags/status.h"
 
 #include <QList>

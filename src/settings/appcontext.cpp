@@ -1,5 +1,7 @@
 #include "appcontext.h"
 
+#include "languagelist.h"
+
 namespace settings {
 
 TAppContext::TAppContext() : m_store(std::make_unique<TRegistrySave>()) {
@@ -14,8 +16,7 @@ TAppContext::TAppContext(const QString& storePath)
 void TAppContext::load() {
     m_options.load(*m_store);
     m_state.load(*m_store);
-    m_language = TMultiLanguage(TMultiLanguage::defaultLangFile());
-    m_language.setLanguage(m_language.chooseLanguage(m_options.language()));
+    selectLanguage(m_language, m_options.language(), findLanguages());
 }
 
 void TAppContext::saveWindowState() {

@@ -13,7 +13,10 @@
 #include "wma.h"
 
 #include <QDateTime>
+#include <QMetaType>
+
 #include <functional>
+#include <memory>
 
 namespace tags {
 
@@ -234,4 +237,10 @@ private:
     TAPEtag m_apeTag;
 };
 
+/// An audio object shared between the layers: handed from a worker to the main thread, held by
+/// a list row, an undo group or a save run; whoever holds it keeps it alive.
+using FileHandle = std::shared_ptr<TMP3>;
+
 } // namespace tags
+
+Q_DECLARE_METATYPE(tags::FileHandle)

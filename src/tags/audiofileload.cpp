@@ -120,7 +120,7 @@ Status TMP3::loadMpeg(const QString& path) {
     m_id3v2 = TID3v2();
     m_stream = {};
 
-    ReadOnlyFile file(path);
+    ReadOnlyFile file(path, ReadOnlyFile::Ends::TagSized);
     if (!file.openForReading()) {
         m_shouldSyn = wasShouldSyn;
         return Status::error(

@@ -78,11 +78,11 @@ const ExtendedFieldMapping kExtended[] = {
     {Field::EncodingTime, "", "EncodingTime", "TDEN"},
     {Field::InitialKey, "", "InitialKey", "TKEY"},
     {Field::OriginalFilename, "", "OriginalFilename", "TOFN"},
-    {Field::PartOfSet, "", "PartOfSet", "TPOS"},
+    {Field::PartOfSet, "PartOfSet", "PartOfSet", "TPOS"},
     {Field::PlaylistDelay, "", "PlaylistDelay", "TDLY"},
     {Field::RadioStationName, "", "RadioStationName", "TRSN"},
     {Field::RadioStationOwner, "", "RadioStationOwner", "TRSO"},
-    {Field::Writer, "", "Writer", "TEXT"},
+    {Field::Writer, "Writer", "Writer", "TEXT"},
 };
 
 const MainFieldMapping kMain[] = {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -83,6 +84,11 @@ QByteArray readAt(QIODevice& device, qint64 offset, qint64 length) {
     if (offset < 0 || length <= 0 || offset >= device.size() || !device.seek(offset))
         return {};
     return device.read(qMin(length, device.size() - offset));
+}
+
+void keepFreedBuffersForReuse() {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
 }
 
 Status replaceRange(const QString& path, qint64 offset, qint64 oldLength, QByteArrayView data) {

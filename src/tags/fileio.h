@@ -14,6 +14,12 @@ namespace tags {
 /// offset lies outside it. Never reads past the end.
 QByteArray readAt(QIODevice& device, qint64 offset, qint64 length);
 
+/// Keeps freed memory in the process instead of handing it back to the system after each file.
+/// Reading a file with a cover allocates and frees buffers of the cover's size; with the C
+/// library's defaults the memory is returned and faulted in again for the next file, which
+/// costs more than reading the file. Called once at program start.
+void keepFreedBuffersForReuse();
+
 /// Replaces `oldLength` bytes at `offset` of the file by `data`. Every save of every format
 /// goes through here.
 ///

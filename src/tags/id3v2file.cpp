@@ -31,6 +31,16 @@ TagRegion findRegion(QIODevice& device) {
     return region;
 }
 
+/// The tag body: a view of the bytes a ReadOnlyFile already holds (a cover picture is not
+/// copied once more), else read into `storage`.
+QByteArrayView tagBody(QIODevice& device, qint64 length, QByteArray& storage) {
+    if (const auto* file = dynamic_cast<const ReadOnlyFile*>(&device))
+        if (const QByteArrayView held = file->heldBytes(kHeaderSize, length); !held.isEmpty())
+            return held;
+    storage = readAt(device, kHeaderSize, length);
+    return storage;
+}
+
 Status cannotWrite(const QString& path, const QString& why) {
     return Status::error(ErrorCode::Unsupported,
                          QStringLiteral("Cannot write the ID3v2 tag of \"%1\": %2").arg(path, why));
@@ -49,7 +59,8 @@ Status readID3v2(QIODevice& device, TID3v2& tag, bool compatibilityMode, bool* u
             QStringLiteral("Cannot read the ID3v2 tag: %1").arg(device.errorString()));
     if (!tag.ParseHeader(header))
         return Status::success();
-    const QByteArray body = readAt(device, kHeaderSize, tag.storedSize);
+    QByteArray storage;
+    const QByteArrayView body = tagBody(device, tag.storedSize, storage);
     if (compatibilityMode) {
         const bool second = ParseWithCompatibility(tag, header, body);
         if (usedSecondReader)

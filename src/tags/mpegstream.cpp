@@ -10,7 +10,10 @@ namespace tags::mpeg {
 
 namespace {
 
-constexpr qint64 kBlockSize = 64 * 1024;
+/// Frame walks read small blocks first (a Xing header needs one frame) and larger ones while
+/// they go on through the stream.
+constexpr qint64 kFirstBlockSize = 4 * 1024;
+constexpr qint64 kMaxBlockSize = 64 * 1024;
 constexpr int kSampledFrames = 15;
 
 // kbit/s by [MPEG-1 ? 0 : 1][layer - 1][index]
@@ -40,7 +43,9 @@ public:
         if (pos < 0 || n <= 0 || pos + n > m_end)
             return nullptr;
         if (m_start < 0 || pos < m_start || pos + n > m_start + m_block.size()) {
-            m_block = readAt(m_device, pos, qMin(qMax<qint64>(kBlockSize, n), m_end - pos));
+            const bool goesOn = m_start >= 0 && pos >= m_start && pos <= m_start + m_block.size();
+            m_blockSize = goesOn ? qMin(m_blockSize * 2, kMaxBlockSize) : kFirstBlockSize;
+            m_block = readAt(m_device, pos, qMin(qMax<qint64>(m_blockSize, n), m_end - pos));
             m_start = pos;
             if (m_block.size() < n)
                 return nullptr;
@@ -53,6 +58,7 @@ private:
     QIODevice& m_device;
     qint64 m_end;
     qint64 m_start = -1;
+    qint64 m_blockSize = kFirstBlockSize;
     QByteArray m_block;
 };
 

@@ -11,10 +11,28 @@
 namespace tags {
 
 namespace {
-constexpr qint64 kCachedEnd = 64 * 1024;
+
+constexpr qint64 kWideEnd = 64 * 1024;
+/// The first read of an MPEG file: a small file's tag and first frames come whole.
+constexpr qint64 kFirstRead = 16 * 1024;
+/// Behind the ID3v2 tag: the first audio frames, a Xing header and the frame after it.
+constexpr qint64 kAfterTag = 4 * 1024;
+constexpr qint64 kTagSizedTail = 256;
+
+/// The bytes an ID3v2 tag at the start of `head` takes (header, body, footer); 0 for none.
+qint64 id3v2Extent(const QByteArray& head) {
+    if (head.size() < 10 || !head.startsWith("ID3") || quint8(head[3]) == 0xFF)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (quint8(head[i]) & 0x7F);
+    const bool footer = quint8(head[3]) >= 4 && (quint8(head[5]) & 0x10);
+    return 10 + size + (footer ? 10 : 0);
 }
 
-ReadOnlyFile::ReadOnlyFile(QString path) : m_path(std::move(path)) {}
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(QString path, Ends ends) : m_path(std::move(path)), m_ends(ends) {}
 
 ReadOnlyFile::~ReadOnlyFile() {
     closeHandle();
@@ -42,16 +60,32 @@ bool ReadOnlyFile::openForReading() {
     }
     m_size = st.st_size;
     m_modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    m_head.resize(qMin(m_size, kCachedEnd));
-    m_tailStart = qMax<qint64>(m_size - kCachedEnd, m_head.size());
-    m_tail.resize(m_size - m_tailStart);
-    if (!readFully(0, m_head.data(), m_head.size()) ||
-        !readFully(m_tailStart, m_tail.data(), m_tail.size())) {
+    if (!readEnds()) {
         setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
         closeHandle();
         return false;
     }
     return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool ReadOnlyFile::readEnds() {
+    const bool wide = m_ends == Ends::Wide;
+    m_head.resize(qMin(m_size, wide ? kWideEnd : kFirstRead));
+    if (!readFully(0, m_head.data(), m_head.size()))
+        return false;
+    if (!wide) {
+        // A large tag (a cover picture) is read whole in one more read, and nothing twice.
+        const qint64 wanted = qMin(m_size, id3v2Extent(m_head) + kAfterTag);
+        const qint64 have = m_head.size();
+        if (wanted > have) {
+            m_head.resize(wanted);
+            if (!readFully(have, m_head.data() + have, wanted - have))
+                return false;
+        }
+    }
+    m_tailStart = qMax<qint64>(m_size - (wide ? kWideEnd : kTagSizedTail), m_head.size());
+    m_tail.resize(m_size - m_tailStart);
+    return readFully(m_tailStart, m_tail.data(), m_tail.size());
 }
 
 bool ReadOnlyFile::readFully(qint64 offset, char* data, qint64 length) {
@@ -64,6 +98,7 @@ bool ReadOnlyFile::readFully(qint64 offset, char* data, qint64 length) {
         data += n;
         offset += n;
         length -= n;
+        m_bytesRead += n;
     }
     return true;
 }
@@ -73,15 +108,26 @@ qint64 ReadOnlyFile::readData(char* data, qint64 maxSize) {
     const qint64 length = qMin(maxSize, m_size - offset);
     if (length <= 0)
         return 0;
-    if (offset + length <= m_head.size()) {
-        std::memcpy(data, m_head.constData() + offset, size_t(length));
-        return length;
-    }
-    if (offset >= m_tailStart) {
-        std::memcpy(data, m_tail.constData() + (offset - m_tailStart), size_t(length));
-        return length;
-    }
-    return readFully(offset, data, length) ? length : -1;
+    // Up to three pieces: from the head, from the file between the ends, from the tail.
+    const qint64 fromHead = qBound<qint64>(0, m_head.size() - offset, length);
+    if (fromHead > 0)
+        std::memcpy(data, m_head.constData() + offset, size_t(fromHead));
+    const qint64 middleStart = offset + fromHead;
+    const qint64 fromMiddle = qBound<qint64>(0, m_tailStart - middleStart, length - fromHead);
+    if (fromMiddle > 0 && !readFully(middleStart, data + fromHead, fromMiddle))
+        return -1;
+    const qint64 tailStart = middleStart + fromMiddle;
+    if (const qint64 fromTail = length - fromHead - fromMiddle; fromTail > 0)
+        std::memcpy(data + fromHead + fromMiddle, m_tail.constData() + (tailStart - m_tailStart),
+                    size_t(fromTail));
+    return length;
+}
+
+QByteArrayView ReadOnlyFile::heldBytes(qint64 offset, qint64 length) const {
+    length = qMin(length, m_size - offset);
+    if (offset < 0 || length <= 0 || offset + length > m_head.size())
+        return {};
+    return QByteArrayView(m_head).sliced(offset, length);
 }
 
 Status openForReading(ReadOnlyFile& file) {

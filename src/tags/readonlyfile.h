@@ -7,14 +7,25 @@
 
 namespace tags {
 
-/// A file opened for reading that keeps its first and last 64 KiB in memory.
+/// A file opened for reading that keeps both of its ends in memory.
 ///
 /// Tag readers look at both ends of a file in many small reads (headers, footers, frame
-/// syncs); served from memory, reading a file costs one open, one fstat and one or two
-/// preads instead of dozens of system calls.
+/// syncs); served from memory, reading a file costs one open, one fstat and a few preads
+/// instead of dozens of system calls. Reads outside the ends go to the file, and each byte
+/// of the ends is read from it once.
 class ReadOnlyFile : public QIODevice {
 public:
-    explicit ReadOnlyFile(QString path);
+    /// How much of each end is read at open.
+    enum class Ends {
+        /// The first and last 64 KiB, for formats whose readers look anywhere near the ends.
+        Wide,
+        /// An MPEG file: the ID3v2 tag with the first audio frames behind it, and the last
+        /// 256 bytes (ID3v1, an APE footer, a Lyrics3 trailer). On a cold disk or a network
+        /// share every byte not needed is time the user waits for.
+        TagSized,
+    };
+
+    explicit ReadOnlyFile(QString path, Ends ends = Ends::Wide);
     ~ReadOnlyFile() override;
 
     /// Opens the file; false with errorString() set when it cannot be read.
@@ -26,6 +37,11 @@ public:
     /// Modification time of the open file, nanoseconds since the epoch.
     qint64 modifiedNs() const { return m_modifiedNs; }
     const QString& fileName() const { return m_path; }
+    /// The bytes at `offset` when the head read at open holds all `length` of them (the file's
+    /// end cuts `length`); an empty view otherwise. Valid while the file is open.
+    QByteArrayView heldBytes(qint64 offset, qint64 length) const;
+    /// Bytes read from the file so far.
+    qint64 bytesRead() const { return m_bytesRead; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -33,9 +49,12 @@ protected:
 
 private:
     bool readFully(qint64 offset, char* data, qint64 length);
+    bool readEnds();
     void closeHandle();
 
     QString m_path;
+    Ends m_ends;
+    qint64 m_bytesRead = 0;
     int m_fd = -1;
     qint64 m_size = 0;
     qint64 m_modifiedNs = 0;

@@ -3,16 +3,19 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 
 namespace tags {
 
-/// Where a property lives: the `position`-th comment called `name`. `fallback` is read when
-/// no comment has the name, and is then also the one written.
+/// Where a property lives: the `position`-th comment called `name`. Other programs store some
+/// of these fields under a name of their own (COMPOSER rather than the 3rd ARTIST); those
+/// `usualNames` are read when the positional entry is missing, and a value read from one is
+/// written back under it.
 struct VorbisComments::Mapping {
     const char* property;
     const char* name;
     int position;
-    const char* fallback = nullptr;
+    std::array<const char*, 2> usualNames{};
 };
 
 namespace {
@@ -25,22 +28,22 @@ const Mapping kMappings[] = {
     {"SubTitle", "TITLE", 2},
     {"Content", "TITLE", 3},
     {"Artist", "ARTIST", 1},
-    {"Band", "ARTIST", 2},
-    {"Composer", "ARTIST", 3},
-    {"RemixedBy", "ARTIST", 4},
+    {"Band", "ARTIST", 2, {"ALBUMARTIST", "ALBUM ARTIST"}},
+    {"Composer", "ARTIST", 3, {"COMPOSER"}},
+    {"RemixedBy", "ARTIST", 4, {"REMIXER", "ARRANGER"}},
     {"OriginalArtist", "ARTIST", 5},
     {"OriginalLyricist", "ARTIST", 6},
     {"Album", "ALBUM", 1},
     {"OriginalAlbum", "ALBUM", 2},
-    {"Year", "DATE", 1},
+    {"Year", "DATE", 1, {"YEAR"}},
     {"OriginalYear", "DATE", 2},
-    {"Performer", "PERFORMER", 1},
+    {"Performer", "PERFORMER", 1, {"CONDUCTOR"}},
     {"TrackString", "TRACKNUMBER", 1},
     {"Genre", "GENRE", 1},
-    {"Comment", "COMMENT", 1, "DESCRIPTION"},
+    {"Comment", "COMMENT", 1, {"DESCRIPTION"}},
     {"Version", "VERSION", 1},
     {"License", "LICENSE", 1},
-    {"Organization", "ORGANIZATION", 1},
+    {"Organization", "ORGANIZATION", 1, {"PUBLISHER", "LABEL"}},
     {"Contact", "CONTACT", 1},
     {"ISRC", "ISRC", 1},
     {"Copyright", "COPYRIGHT", 1},
@@ -48,6 +51,8 @@ const Mapping kMappings[] = {
     {"Encoder", "ENCODER", 1},
     {"Lyrics", "LYRICS", 1},
     {"BPM", "BPM", 1},
+    {"PartOfSet", "DISCNUMBER", 1},
+    {"Writer", "LYRICIST", 1},
 };
 
 const QString kVendorProperty = QStringLiteral("Vendor");
@@ -183,7 +188,8 @@ QStringList VorbisComments::properties() {
 bool VorbisComments::isMappedName(const QString& name) {
     return std::any_of(std::begin(kMappings), std::end(kMappings), [&](const Mapping& mapping) {
         return sameName(name, mapping.name) ||
-               (mapping.fallback && sameName(name, mapping.fallback));
+               std::any_of(mapping.usualNames.begin(), mapping.usualNames.end(),
+                           [&](const char* usual) { return usual && sameName(name, usual); });
     });
 }
 
@@ -200,21 +206,41 @@ QList<qsizetype> VorbisComments::occurrences(const QString& name) const {
     return indices;
 }
 
-QString VorbisComments::storedName(const Mapping& mapping) const {
+bool VorbisComments::holdsEntry(const QList<qsizetype>& found, int position) const {
+    if (position > found.size())
+        return false;
+    if (!m_comments[found[position - 1]].shownValue().isEmpty())
+        return true;
+    // A blank that only keeps a later entry's place does not hide the field's usual name.
+    return std::none_of(found.begin() + position, found.end(), [this](qsizetype index) {
+        return !m_comments[index].shownValue().isEmpty();
+    });
+}
+
+VorbisComments::Slot VorbisComments::slotOf(const Mapping& mapping) const {
     const QString name = QLatin1StringView(mapping.name);
-    if (mapping.fallback && occurrences(name).isEmpty() &&
-        !occurrences(QLatin1StringView(mapping.fallback)).isEmpty())
-        return QLatin1StringView(mapping.fallback);
-    return name;
+    if (!holdsEntry(occurrences(name), mapping.position))
+        for (const char* usual : mapping.usualNames)
+            if (usual && !occurrences(QLatin1StringView(usual)).isEmpty())
+                return {QLatin1StringView(usual), 1};
+    return {name, mapping.position};
+}
+
+bool VorbisComments::hasUsualName(const Mapping& mapping) const {
+    return std::any_of(mapping.usualNames.begin(), mapping.usualNames.end(),
+                       [this](const char* usual) {
+                           return usual && !occurrences(QLatin1StringView(usual)).isEmpty();
+                       });
 }
 
 QString VorbisComments::field(const QString& property) const {
     const Mapping* mapping = mappingOf(property);
     if (!mapping)
         return property == kVendorProperty ? vendor() : QString();
-    const QList<qsizetype> found = occurrences(storedName(*mapping));
-    return mapping->position <= found.size() ? m_comments[found[mapping->position - 1]].shownValue()
-                                             : QString();
+    const Slot slot = slotOf(*mapping);
+    const QList<qsizetype> found = occurrences(slot.name);
+    return slot.position <= found.size() ? m_comments[found[slot.position - 1]].shownValue()
+                                         : QString();
 }
 
 void VorbisComments::setField(const QString& property, const QString& text) {
@@ -223,16 +249,16 @@ void VorbisComments::setField(const QString& property, const QString& text) {
     // Setting the shown value again leaves the stored bytes (and blanks around them) alone.
     if (!mapping || field(property) == value)
         return;
-    const QString name = storedName(*mapping);
-    const QList<qsizetype> found = occurrences(name);
-    if (mapping->position <= found.size()) {
-        VorbisComment& comment = m_comments[found[mapping->position - 1]];
+    const Slot slot = slotOf(*mapping);
+    const QList<qsizetype> found = occurrences(slot.name);
+    if (slot.position <= found.size()) {
+        VorbisComment& comment = m_comments[found[slot.position - 1]];
         comment = comment.withValue(value);
     } else if (!value.isEmpty()) {
-        insertAtPosition(name, mapping->position, value);
+        insertAtPosition(slot.name, slot.position, value);
     }
     if (value.isEmpty())
-        removeTrailingBlanks(*mapping, name);
+        removeTrailingBlanks(*mapping, slot);
 }
 
 void VorbisComments::insertAtPosition(const QString& name, int position, const QString& value) {
@@ -244,14 +270,13 @@ void VorbisComments::insertAtPosition(const QString& name, int position, const Q
     m_comments.insert(at, VorbisComment::make(name, value));
 }
 
-void VorbisComments::removeTrailingBlanks(const Mapping& mapping, const QString& name) {
-    QList<qsizetype> found = occurrences(name);
-    // A blank COMMENT stays while a DESCRIPTION exists, or the cleared comment would show
-    // the DESCRIPTION in its place.
-    const bool shadowsFallback = mapping.fallback && sameName(name, mapping.name) &&
-                                 !occurrences(QLatin1StringView(mapping.fallback)).isEmpty();
-    const int minimum = shadowsFallback ? 1 : 0;
-    const int size = groupSize(QLatin1StringView(mapping.name));
+void VorbisComments::removeTrailingBlanks(const Mapping& mapping, const Slot& slot) {
+    QList<qsizetype> found = occurrences(slot.name);
+    const bool positional = sameName(slot.name, mapping.name);
+    // A cleared positional entry stays while the field's usual name is stored too, or the
+    // cleared field would show that other value in its place (COMMENT over DESCRIPTION).
+    const int minimum = positional && hasUsualName(mapping) ? mapping.position : 0;
+    const int size = positional ? groupSize(slot.name) : 1;
     while (found.size() > minimum && found.size() <= size &&
            m_comments[found.back()].shownValue().isEmpty()) {
         m_comments.removeAt(found.back());

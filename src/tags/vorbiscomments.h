@@ -28,8 +28,10 @@ struct VorbisComment {
 
 /// The Vorbis comment header: vendor string and every comment in stored order, offered as
 /// Varlo's named properties. Repeated names form positional groups: the 1st, 2nd and 3rd
-/// TITLE are Title, SubTitle and Content, and so on. Comments no property maps to, and
-/// repeats beyond a group, are kept untouched in their places.
+/// TITLE are Title, SubTitle and Content, and so on. Where another program stored a field under
+/// its usual name (COMPOSER, ALBUMARTIST, DISCNUMBER ...) and the positional entry is missing,
+/// that comment is read and written instead. Comments no property maps to, and repeats beyond a
+/// group, are kept untouched in their places.
 class VorbisComments {
 public:
     /// Takes a comment header packet. False, and nothing taken, when it is not one or a
@@ -52,7 +54,7 @@ public:
     /// group gets blank entries in front so that it is read back in the same role; a blank value
     /// removes the entry unless later entries of the same name depend on its position.
     void setField(const QString& property, const QString& text);
-    /// Removes every comment that a property maps to, DESCRIPTION included.
+    /// Removes every comment that a property maps to, usual names (DESCRIPTION ...) included.
     void clearFields();
     /// True when at least one comment of a mapped name is stored.
     bool hasMappedComment() const;
@@ -65,12 +67,22 @@ public:
     struct Mapping;
 
 private:
+    /// The comment a property reads and writes: the `position`-th one called `name`.
+    struct Slot {
+        QString name;
+        int position;
+    };
+
     static const Mapping* mappingOf(const QString& property);
     static bool isMappedName(const QString& name);
     QList<qsizetype> occurrences(const QString& name) const;
-    QString storedName(const Mapping& mapping) const;
+    /// True when the `position`-th of the `found` comments exists and is not a mere
+    /// placeholder for later ones.
+    bool holdsEntry(const QList<qsizetype>& found, int position) const;
+    Slot slotOf(const Mapping& mapping) const;
+    bool hasUsualName(const Mapping& mapping) const;
     void insertAtPosition(const QString& name, int position, const QString& value);
-    void removeTrailingBlanks(const Mapping& mapping, const QString& name);
+    void removeTrailingBlanks(const Mapping& mapping, const Slot& slot);
 
     QByteArray m_vendor;
     QList<VorbisComment> m_comments;

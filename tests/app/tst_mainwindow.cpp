@@ -2,6 +2,7 @@
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "oddnamesfolder.h"
 #include "settings/appcontext.h"
 #include "tags/audiofile.h"
@@ -178,6 +179,26 @@ private slots:
         QCOMPARE(m_prompter->leaveQuestions, 1);
         QCOMPARE(m_window->currentFolder(), path("first"));
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a"}));
+    }
+
+    // "Browse with Varlo" on a folder while Varlo runs: the folder opens in the running window
+    // after the same question as choosing it in the tree.
+    void handedOverFolderOpensAfterTheLeaveCheck_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("expectedFolder");
+        QTest::newRow("stay") << int(Answer::Cancel) << "first";
+        QTest::newRow("discard the changes") << int(Answer::No) << "second";
+    }
+    void handedOverFolderOpensAfterTheLeaveCheck() {
+        QFETCH(int, answer);
+        copyTo(kSample, path("first/a.mp3"));
+        copyTo(kSample, path("second/b.mp3"));
+        open(path("first"));
+        file(0)->setChanged(true);
+        m_prompter->leaveAnswer = Answer(answer);
+        app::receiveHandOff(*m_window, path("second"));
+        QCOMPARE(m_prompter->leaveQuestions, 1);
+        QTEST(QFileInfo(m_window->currentFolder()).fileName(), "expectedFolder");
     }
 
     /// Handlers are attached by command name; one naming no command of the table only warns,

@@ -63,7 +63,7 @@ private slots:
         QTest::addColumn<app::HandOff>("expected");
         QTest::newRow("no argument") << QStringList() << app::HandOff::Nothing;
         QTest::newRow("folder") << QStringList{m_folder.path(QStringLiteral("sub"))}
-                                << app::HandOff::Nothing;
+                                << app::HandOff::OpenFolder;
         QTest::newRow("missing file")
             << QStringList{m_folder.path(QStringLiteral("gone.mp3"))} << app::HandOff::Nothing;
         QTest::newRow("playlist in capitals")
@@ -194,9 +194,11 @@ private slots:
         settings::TAppContext context;
         app::TFormMain window(context);
         window.setReady();
-        app::receiveHandOff(window, m_folder.path(QStringLiteral("sub")));
+        app::receiveHandOff(window, m_folder.path(QStringLiteral("gone.mp3")));
         QVERIFY(window.currentFolder().isEmpty());
         QVERIFY(!window.player().hasCurrent());
+        app::receiveHandOff(window, m_folder.path(QStringLiteral("sub")));
+        QCOMPARE(window.currentFolder(), m_folder.path(QStringLiteral("sub")));
         app::receiveHandOff(window, m_folder.path(QStringLiteral("X.M3U")));
         QCOMPARE(window.currentFolder(), m_folder.path(QStringLiteral("X.M3U")));
         app::receiveHandOff(window, m_folder.path(QStringLiteral("song.mp3")));

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,53 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("missing.mp3")));
         QCOMPARE(fieldsOf(good)["Album"].toString(), QStringLiteral("X"));
+    }
+
+    // An ID3v1 tag holds 30 characters a field: the cut is said, and tag mode 2 stores the
+    // whole value in an ID3v2 tag.
+    void setSaysWhichValueWasCut_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<QString>("message");
+        const QString title(41, QLatin1Char('t'));
+        QTest::newRow("ID3v1 only") << QStringList{} << title.left(30)
+                                    << ": Title cut to 30 characters to fit the "
+                                       "ID3v1 tag (--tag-mode 2 adds an ID3v2 tag)\n";
+        QTest::newRow("tag mode 2") << QStringList{"--tag-mode", "2"} << title << "";
+    }
+    void setSaysWhichValueWasCut() {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString path = copy(dir, "mpeg/tagged-v1.mp3");
+        const CliRun run = runCli(QStringList{"set"} + options +
+                                  QStringList{"-f", "Title=" + QString(41, 't'), "-f",
+                                              "Album=short", "-f", "Track=5/12", path});
+        QCOMPARE(run.exitCode, 0);
+        QFETCH(QString, message);
+        QCOMPARE(run.err, message.isEmpty() ? QString() : path + message);
+        QTEST(fieldsOf(path)["Title"].toString(), "expectedTitle");
+    }
+
+    void helpAndVersion_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("usageOnStdout");
+        QTest::addColumn<bool>("usageOnStderr");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << true << false;
+        QTest::newRow("no command") << QStringList{} << 2 << false << true;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << false << true;
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << false << false;
+    }
+    void helpAndVersion() {
+        QFETCH(QStringList, args);
+        const CliRun run = runCli(args);
+        QTEST(run.exitCode, "exitCode");
+        QTEST(run.out.startsWith("usage: varlo-cli"), "usageOnStdout");
+        QTEST(run.err.contains("usage: varlo-cli"), "usageOnStderr");
+        if (args == QStringList{"--version"})
+            QVERIFY2(
+                QRegularExpression("^varlo-cli \\d+\\.\\d+\\.\\d+\n$").match(run.out).hasMatch(),
+                qPrintable(run.out));
     }
 
     void usageErrors_data() {

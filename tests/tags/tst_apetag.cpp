@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 namespace {
@@ -129,6 +131,7 @@ private slots:
         QFETCH(int, itemCount);
         QFETCH(QString, key);
         QFETCH(QStringList, values);
+        VARLO_REQUIRE_FILE(path);
         const QByteArray bytes = readFile(path);
         QVERIFY(!bytes.isEmpty());
         Status status;
@@ -224,6 +227,7 @@ private slots:
     void removeCutsExactlyTheTag() {
         QFETCH(QString, path);
         QFETCH(QByteArray, expected);
+        VARLO_REQUIRE_FILE(path);
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("file.mp3"));
         QVERIFY(QFile::copy(path, copy));
@@ -264,6 +268,7 @@ private slots:
     }
     void agreesWithMutagen() {
         QFETCH(QString, path);
+        VARLO_REQUIRE_FILE(path);
         const QString python = pythonWithMutagen();
         if (python.isEmpty())
             QSKIP("python3 with mutagen is not installed");
@@ -286,6 +291,7 @@ private slots:
     }
     void removeAgreesWithMutagen() {
         QFETCH(QString, name);
+        VARLO_REQUIRE_FILE(kPeers + name);
         const QString python = pythonWithMutagen();
         if (python.isEmpty())
             QSKIP("python3 with mutagen is not installed");

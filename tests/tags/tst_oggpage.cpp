@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 class TestOggPage : public QObject {
@@ -22,6 +24,7 @@ private slots:
     }
     void everyPageOfRealFilesVerifies() {
         QFETCH(QString, path);
+        VARLO_REQUIRE_FILE(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         qint64 offset = 0;

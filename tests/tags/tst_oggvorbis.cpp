@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 namespace {
@@ -116,6 +118,17 @@ QByteArray commentPacket(const QList<QByteArray>& comments, quint32 count) {
     return packet + '\x01';
 }
 
+/// A one-stream Ogg file with the given packets on each page.
+QByteArray oggFile(const QList<QList<QByteArray>>& pages) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        OggPage page = OggPage::paginate(pages[i], 1, 1, quint32(i), 0).front();
+        page.flags |= i == 0 ? OggPage::FirstOfStream : 0;
+        bytes += page.render();
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestOggVorbis : public QObject {
@@ -152,6 +165,7 @@ private slots:
     void readStreamValues() {
         QFETCH(QString, path);
         QFETCH(int, channels);
+        VARLO_REQUIRE_FILE(path);
         TOggVorbis ogg;
         const Status status = ogg.ReadOggFile(path);
         QVERIFY2(status, qPrintable(status.message()));
@@ -214,6 +228,7 @@ private slots:
     void agreesWithMutagenAndFfprobe() {
         QFETCH(QString, path);
         QFETCH(bool, ffprobeAccepts);
+        VARLO_REQUIRE_FILE(path);
         TOggVorbis ogg;
         QVERIFY(ogg.ReadOggFile(path));
         if (!pythonWithMutagen().isEmpty()) {
@@ -276,8 +291,20 @@ private slots:
             << L{"TITLE= a "} << QStringList{"Title=a"} << L{"TITLE= a "};
         QTest::newRow("value trimmed") << L{} << QStringList{"Genre= Pop "} << L{"GENRE=Pop"};
         QTest::newRow("vendor is read-only") << L{} << QStringList{"Vendor=x"} << L{};
+        QTest::newRow("usual name written where it came from")
+            << L{"ARTIST=a", "COMPOSER=c"} << QStringList{"Composer=d"}
+            << L{"ARTIST=a", "COMPOSER=d"};
+        QTest::newRow("cleared usual name goes")
+            << L{"DISCNUMBER=1", "ALBUMARTIST=b"} << QStringList{"PartOfSet=", "Band="} << L{};
+        QTest::newRow("positional entry wins over usual name")
+            << L{"ARTIST=a", "ARTIST=b", "ARTIST=c", "COMPOSER=x"} << QStringList{"Composer=d"}
+            << L{"ARTIST=a", "ARTIST=b", "ARTIST=d", "COMPOSER=x"};
+        QTest::newRow("cleared positional entry does not uncover usual name")
+            << L{"ARTIST=a", "ARTIST=b", "ARTIST=c", "COMPOSER=x"} << QStringList{"Composer="}
+            << L{"ARTIST=a", "ARTIST=b", "ARTIST=", "COMPOSER=x"};
         QTest::newRow("remove tag keeps unmapped comments")
-            << L{"TITLE=a", "REPLAYGAIN_TRACK_GAIN=-1 dB", "description=d", "ARTIST=b"}
+            << L{"TITLE=a", "REPLAYGAIN_TRACK_GAIN=-1 dB", "description=d", "ARTIST=b",
+                 "COMPOSER=c"}
             << QStringList{"clear"} << L{"REPLAYGAIN_TRACK_GAIN=-1 dB"};
     }
     void editRules() {
@@ -296,6 +323,56 @@ private slots:
             result.append(comment.raw);
         QTEST(result, "expected");
         QCOMPARE(comments.vendor(), QStringLiteral("test"));
+    }
+
+    // Files tagged by other programs keep their comment names through an edit of another field,
+    // and files in Varlo's positional layout are written as before.
+    void usualNamesReadAndKept_data() {
+        QTest::addColumn<QList<QByteArray>>("stored");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QList<QByteArray>>("written");
+        QTest::addColumn<QStringList>("shown"); // "Property=value" after the edit
+        using L = QList<QByteArray>;
+        const L foreign{"TITLE=t",        "ARTIST=a",    "COMPOSER=c", "ALBUMARTIST=b",
+                        "DISCNUMBER=1/2", "CONDUCTOR=k", "LYRICIST=w"};
+        QTest::newRow("other program's names")
+            << foreign << "Title=new"
+            << L{"TITLE=new",      "ARTIST=a",    "COMPOSER=c", "ALBUMARTIST=b",
+                 "DISCNUMBER=1/2", "CONDUCTOR=k", "LYRICIST=w"}
+            << QStringList{"Composer=c", "Band=b", "PartOfSet=1/2", "Performer=k", "Writer=w"};
+        QTest::newRow("new positional entry leaves usual names visible")
+            << L{"ARTIST=a", "ALBUMARTIST=b"} << "RemixedBy=r"
+            << L{"ARTIST=a", "ARTIST=", "ARTIST=", "ARTIST=r", "ALBUMARTIST=b"}
+            << QStringList{"Band=b", "Composer=", "RemixedBy=r"};
+        QTest::newRow("positional layout")
+            << L{"TITLE=t", "ARTIST=a", "ARTIST=b", "ARTIST=c"} << "Title=new"
+            << L{"TITLE=new", "ARTIST=a", "ARTIST=b", "ARTIST=c"}
+            << QStringList{"Band=b", "Composer=c"};
+    }
+    void usualNamesReadAndKept() {
+        QFETCH(QList<QByteArray>, stored);
+        QFETCH(QString, edit);
+        const QByteArray bytes = oggFile(
+            {{identificationPacket()},
+             {commentPacket(stored, quint32(stored.size())), QByteArray("\x05vorbis setup", 13)},
+             {"audio"}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.ogg");
+        QVERIFY(writeFile(path, bytes));
+        TOggVorbis ogg;
+        QVERIFY(ogg.ReadOggFile(path));
+        ogg.setField(edit.section('=', 0, 0), edit.section('=', 1));
+        QVERIFY(ogg.WriteOggFile(path));
+
+        TOggVorbis reread;
+        QVERIFY(reread.ReadOggFile(path));
+        QList<QByteArray> written;
+        for (const VorbisComment& comment : reread.comments().comments())
+            written.append(comment.raw);
+        QTEST(written, "written");
+        QFETCH(QStringList, shown);
+        for (const QString& expected : shown)
+            QCOMPARE(reread.field(expected.section('=', 0, 0)), expected.section('=', 1));
     }
 
     void blankGroupEntriesDroppedWithoutKeepEmptyFields() {
@@ -362,6 +439,7 @@ private slots:
     void saveKeepsEverythingElse() {
         QFETCH(QString, path);
         QFETCH(QString, edit);
+        VARLO_REQUIRE_FILE(path);
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.ogg");
         QVERIFY(QFile::copy(path, copy));
@@ -452,12 +530,7 @@ private slots:
     }
     void refusesUnsafeFiles() {
         QFETCH(QList<QList<QByteArray>>, pages);
-        QByteArray bytes;
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            OggPage page = OggPage::paginate(pages[i], 1, 1, quint32(i), 0).front();
-            page.flags |= i == 0 ? OggPage::FirstOfStream : 0;
-            bytes += page.render();
-        }
+        const QByteArray bytes = oggFile(pages);
         QTemporaryDir dir;
         const QString path = dir.filePath("made.ogg");
         QVERIFY(writeFile(path, bytes));

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 namespace {
@@ -136,6 +138,7 @@ private slots:
         QFETCH(int, sampleRate);
         QFETCH(int, bits);
         QFETCH(qint64, durationMs);
+        VARLO_REQUIRE_FILE(path);
         TWav wav;
         QCOMPARE(wav.ReadWavFile(path).ok(), ok);
         QCOMPARE(wav.formatTag, formatTag);
@@ -216,6 +219,7 @@ private slots:
     void agreesWithMutagen_data() { readableFiles(); }
     void agreesWithMutagen() {
         QFETCH(QString, path);
+        VARLO_REQUIRE_FILE(path);
         const QString python = pythonWithMutagen();
         if (python.isEmpty())
             QSKIP("python3 with mutagen is not installed");
@@ -234,6 +238,7 @@ private slots:
     void agreesWithFfprobe_data() { readableFiles(); }
     void agreesWithFfprobe() {
         QFETCH(QString, path);
+        VARLO_REQUIRE_FILE(path);
         const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
         if (ffprobe.isEmpty())
             QSKIP("ffprobe is not installed");

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include "testsupport.h"
+
 using namespace tags;
 
 namespace {
@@ -70,11 +72,6 @@ int slotOf(const QString& attribute) {
         if (TWMA::attributeName(i) == attribute)
             return i;
     return -1;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 qint64 headerSize(const QByteArray& bytes) {
@@ -138,6 +135,7 @@ private slots:
         QFETCH(int, bitRate);
         QFETCH(int, track);
         QFETCH(QVariantMap, properties);
+        VARLO_REQUIRE_FILE(path);
         TWMA wma;
         const Status status = wma.ReadWmaFile(path);
         QVERIFY2(status.ok(), qPrintable(status.message()));
@@ -159,6 +157,7 @@ private slots:
     }
     void agreesWithMutagenAndFfprobe() {
         QFETCH(QString, path);
+        VARLO_REQUIRE_FILE(path);
         const QString python = pythonWithMutagen();
         if (python.isEmpty())
             QSKIP("python3 with mutagen is not installed");
@@ -210,6 +209,7 @@ private slots:
     void saveKeepsEverythingElse() {
         QFETCH(QString, fixture);
         QFETCH(QStringList, edits);
+        VARLO_REQUIRE_FILE(fixture);
         const QString python = pythonWithMutagen();
         QTemporaryDir dir;
         const QString path = dir.filePath("edit.wma");

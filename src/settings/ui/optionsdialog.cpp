@@ -65,9 +65,9 @@ QStringList listItems(const QListWidget* list) {
 } // namespace
 
 TSettings::TSettings(Settings& settings, TRegistrySave& store, TMultiLanguage& languages,
-                     QWidget* parent)
+                     QWidget* parent, const QStringList& languageFolders)
     : QDialog(parent), m_settings(settings), m_store(store), m_languages(languages),
-      m_languageNames(languages.LanguageNames()) {
+      m_languageChoices(findLanguages(languageFolders)) {
     setObjectName(QLatin1String(kOptionsWindow));
     setWindowTitle(tr("Options"));
     m_pages = new QTreeWidget;
@@ -275,9 +275,13 @@ QWidget* TSettings::buildEditor(const OptionSpec& spec) {
     case Kind::Choice:
     case Kind::Key: {
         auto* combo = new QComboBox;
-        combo->addItems(spec.kind == Kind::Choice ? spec.items : m_languageNames);
-        // Without a language file there is nothing to choose; English texts are built in.
-        combo->setEnabled(combo->count() > 0);
+        if (spec.kind == Kind::Choice)
+            combo->addItems(spec.items);
+        for (const LanguageChoice& language :
+             spec.kind == Kind::Key ? m_languageChoices : QList<LanguageChoice>())
+            combo->addItem(language.name);
+        // With English alone there is nothing to choose.
+        combo->setEnabled(combo->count() > 1);
         connect(combo, &QComboBox::currentIndexChanged, this, &TSettings::markChanged);
         return combo;
     }
@@ -389,8 +393,10 @@ void TSettings::showValues(const OptionValues& values) {
             slider->setValue(value.toInt());
             slider->parentWidget()->findChild<QLabel*>()->setText(percentText(value.toInt()));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setCurrentIndex(spec.kind == Kind::Key ? combo->findText(value.toString())
-                                                          : value.toInt());
+            combo->setCurrentIndex(spec.kind != Kind::Key ? value.toInt()
+                                   : combo->findText(value.toString()) >= 0
+                                       ? combo->findText(value.toString())
+                                       : combo->findText(languageInForce()));
         else if (auto* list = qobject_cast<QListWidget*>(editor);
                  list && spec.kind == Kind::CheckList) {
             const QList<bool> checked = value.value<QList<bool>>();
@@ -469,12 +475,18 @@ QSet<int> TSettings::checkedGenres() const {
 }
 
 void TSettings::applyLanguage() {
-    const int language = m_languages.chooseLanguage(m_settings.language());
-    if (language == m_languages.Language())
+    const QString before = languageInForce();
+    selectLanguage(m_languages, m_settings.language(), m_languageChoices);
+    if (languageInForce() == before)
         return;
-    m_languages.setLanguage(language);
     translateWidget(this, m_languages);
     emit languageChanged();
+}
+
+QString TSettings::languageInForce() const {
+    const QStringList names = m_languages.LanguageNames();
+    return m_languages.Language() >= 0 ? names.value(m_languages.Language())
+                                       : m_languageChoices.front().name;
 }
 
 void TSettings::applyBrowseWith() {

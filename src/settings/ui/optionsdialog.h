@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/languagelist.h"
 #include "settings/optionsmodel.h"
 
 #include <QDialog>
@@ -28,9 +29,11 @@ class TRegistrySave;
 class TSettings : public QDialog {
     Q_OBJECT
 public:
-    /// `languages` is the program's translator: Apply switches it to the chosen language.
+    /// `languages` is the program's translator: Apply switches it to the chosen language, one
+    /// of English and the languages of the files in `languageFolders`.
     TSettings(Settings& settings, TRegistrySave& store, TMultiLanguage& languages,
-              QWidget* parent = nullptr);
+              QWidget* parent = nullptr,
+              const QStringList& languageFolders = settings::languageFolders());
 
     /// The values the editors show.
     OptionValues shownValues() const;
@@ -73,6 +76,8 @@ private:
     void showShortGenreList(const QSet<int>& genres);
     QSet<int> checkedGenres() const;
     void applyLanguage();
+    /// The display name of the language the translator shows now.
+    QString languageInForce() const;
     /// The padding values count only while zero padding is on.
     void enablePaddingValues();
     void applyBrowseWith();
@@ -80,7 +85,7 @@ private:
     Settings& m_settings;
     TRegistrySave& m_store;
     TMultiLanguage& m_languages;
-    QStringList m_languageNames;
+    QList<LanguageChoice> m_languageChoices;
     QListWidget* m_genres = nullptr;
     QLabel* m_cacheStatus = nullptr;
     QProgressBar* m_cacheProgress = nullptr;

@@ -7,12 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private slots:
     void extensionsAnnounced();
     void browseWithEntryFollowsCheckBox();
     void cacheButtonsRequestCommands();
+    void languageBoxListsEveryLanguageFile();
 
 private:
     QTemporaryDir m_dataHome;
@@ -43,6 +46,8 @@ void TstOptionsDialog::everySettingHasANamedEditor() {
     QTemporaryDir dir;
     TRegistrySave store(dir.filePath(QStringLiteral("Varlo.conf")));
     Settings settings;
+    // With no language stored the box shows the one in force; store it to compare the rest.
+    QVERIFY(settings.setValue(QLatin1String(names::Language), QStringLiteral("English")));
     TMultiLanguage languages;
     TSettings dialog(settings, store, languages);
     for (const OptionSpec& spec : optionSpecs())
@@ -176,6 +181,44 @@ void TstOptionsDialog::cacheButtonsRequestCommands() {
     }
     QCOMPARE(build.size() + synchronize.size() + clean.size(), 3);
     QCOMPARE(clean.size(), 1);
+}
+
+// The box offers English and every language of the language files in the user's data folder,
+// shows the one in force, and Apply switches the translator to the chosen one.
+void TstOptionsDialog::languageBoxListsEveryLanguageFile() {
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(dataFolder.startsWith(m_dataHome.path()));
+    QDir().mkpath(dataFolder);
+    QFile file(dataFolder + QStringLiteral("/extra.lng"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TMultiLanguage::scramble("\tDeutsch\tNederlands\r\n\tGerman\tDutch\r\n"
+                                        "[Strings]\r\nStopped\tAngehalten\tGestopt\r\n"));
+    file.close();
+    QTemporaryDir dir;
+    TRegistrySave store(dir.filePath(QStringLiteral("Varlo.conf")));
+    Settings settings;
+    TMultiLanguage languages;
+    TSettings dialog(settings, store, languages);
+    QSignalSpy changed(&dialog, &TSettings::languageChanged);
+    auto* box = dialog.findChild<QComboBox*>(QLatin1String(names::Language));
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        listed << box->itemText(i);
+    QCOMPARE(listed, (QStringList{"English", "Deutsch", "Nederlands"}));
+    QCOMPARE(box->currentText(), QStringLiteral("English"));
+    QVERIFY(box->isEnabled());
+
+    box->setCurrentText(QStringLiteral("Nederlands"));
+    QCOMPARE(languages.Lookup(QStringLiteral("Stopped")), QStringLiteral("Stopped"));
+    dialog.Apply();
+    QCOMPARE(languages.Lookup(QStringLiteral("Stopped")), QStringLiteral("Gestopt"));
+    QCOMPARE(settings.language(), QStringLiteral("Nederlands"));
+    QCOMPARE(changed.size(), 1);
+    box->setCurrentText(QStringLiteral("English"));
+    dialog.Apply();
+    QCOMPARE(languages.Lookup(QStringLiteral("Stopped")), QStringLiteral("Stopped"));
+    QCOMPARE(changed.size(), 2);
+    QFile::remove(file.fileName());
 }
 
 QTEST_MAIN(TstOptionsDialog)
