@@ -65,8 +65,8 @@ private slots:
     }
     void setSaysWhichValueWasCut() {
         QFETCH(QStringList, options);
-        QTemporaryDir dir;
-        const QString path = copy(dir, "mpeg/tagged-v1.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/tagged-v1.mp3");
         const CliRun run = runCli(QStringList{"set"} + options +
                                   QStringList{"-f", "Title=" + QString(41, 't'), "-f",
                                               "Album=short", "-f", "Track=5/12", path});
