@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
         {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract}};
+        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
+        {"search", cli::runSearch},     {"duplicates", cli::runDuplicates}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

@@ -39,7 +39,8 @@ SearchReport searchCache(const SearchMatcher& matcher, const SearchSource& sourc
     TTagCacheDB db(source.cacheDatabase.isEmpty() ? TTagCacheDB::defaultPath()
                                                   : source.cacheDatabase);
     report.cacheMessage = db.message();
-    if (!db.isOpen())
+    report.cacheFailed = !db.isOpen();
+    if (report.cacheFailed)
         return report;
     const FileReader read = fileReader(options);
     const FileReader readNoting = [&](const QString& path) {

@@ -30,9 +30,10 @@ using HitSink = std::function<void(const FileHandle& hit, bool fromCache)>;
 
 /// What one search did and could not do.
 struct SearchReport {
-    QStringList unreadable; ///< files that could not be read
-    QString cacheMessage;   ///< why the tag cache could not be used, empty when it could
-    int filesRead = 0;      ///< audio files opened (a cached search opens only what it must)
+    QStringList unreadable;   ///< files that could not be read
+    QString cacheMessage;     ///< what the tag cache reported on opening, empty when all is well
+    bool cacheFailed = false; ///< the tag cache could not be opened: nothing was searched
+    int filesRead = 0;        ///< audio files opened (a cached search opens only what it must)
 };
 
 /// Runs one search on the calling thread. Folder searches walk in path order (as
