@@ -13,8 +13,11 @@ class TMP3;
 
 namespace duplicates {
 
-/// The values the duplicate search compares, taken from an audio object.
-DuplicateRecord recordOf(tags::TMP3& file);
+/// The values the duplicate search compares, taken from an audio object; with `columns`
+/// also the texts the finder window shows.
+DuplicateRecord recordOf(tags::TMP3& file, bool columns = false);
+/// The headers of the finder window's 16 columns.
+QStringList finderColumnNames();
 
 /// Where and how files are collected for the duplicate search.
 struct CollectOptions {
@@ -24,6 +27,7 @@ struct CollectOptions {
     bool useCache = false;
     QString cacheDatabase;
     tags::TagOptions tagOptions;
+    bool withColumns = false;
 };
 
 struct CollectReport {

@@ -17,6 +17,9 @@ struct DuplicateRecord {
     int bitRate = 0;
     int length = 0; ///< seconds
     QDateTime dateTime;
+    /// What the finder window shows of the file (its 16 column texts); empty elsewhere.
+    QStringList columns;
+    int kind = 0; ///< 0 MP3, 1 OGG, 2 WMA, 3 WAV
 };
 
 /// The things two files can be compared by.
