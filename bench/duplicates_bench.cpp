@@ -137,6 +137,7 @@ void run(const char* label, const QList<duplicates::DuplicateRecord>& files,
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     int count = 50000;
     int check = 0;
@@ -159,7 +160,5 @@ int main(int argc, char* argv[]) {
     three.UseArtist = true;
     three.UseTitle = true;
     run("name+artist+title, all", files, three, check);
-    three.Threshold = 60;
-    run("name+artist+title, all, 60", files, three, check);
     return 0;
 }

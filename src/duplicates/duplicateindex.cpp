@@ -21,7 +21,7 @@ int requiredLevel(int threshold, int count) {
 
 CandidateIndex::CandidateIndex(const QList<DuplicateRecord>& files, const TMatchMP3& matcher)
     : m_files(files), m_matcher(matcher), m_alive(size_t(files.size()), true),
-      m_count(size_t(files.size()), 0), m_countedFor(size_t(files.size()), -1) {
+      m_countedFor(size_t(files.size()), -1) {
     const QList<Criterion> criteria = matcher.enabledCriteria();
     const int threshold = matcher.Threshold;
     if (threshold <= 0) {
@@ -137,14 +137,61 @@ void CandidateIndex::collect(Posting& posting, int head, const Filter& keep) {
 void CandidateIndex::addCandidate(int file) {
     if (m_countedFor[size_t(file)] != m_head) {
         m_countedFor[size_t(file)] = m_head;
-        m_count[size_t(file)] = 0;
+        m_found.push_back(file);
     }
-    // Each criterion counts a file once, however many of its postings name it.
-    if (m_count[size_t(file)] == m_criterion) {
-        m_count[size_t(file)] = m_criterion + 1;
-        if (m_mode != Mode::Intersection || m_criterion == 0)
-            m_found.push_back(file);
+}
+
+void CandidateIndex::gatherText(TextIndex& index, int head) {
+    const TextFile& self = index.files[size_t(head)];
+    if (!self.eligible)
+        return;
+    for (int word : self.prefix) // the head is the probe: longer candidates
+        if (auto it = index.allWords.find(word); it != index.allWords.end())
+            collect(*it, head,
+                    [&](int file) { return index.files[size_t(file)].wordCount > self.wordCount; });
+    for (int key : self.keys) // the candidate is the probe
+        if (auto it = index.prefixes.find(key); it != index.prefixes.end())
+            collect(*it, head, [&](int file) {
+                return index.files[size_t(file)].wordCount <= self.wordCount;
+            });
+}
+
+void CandidateIndex::gatherValues(ValueIndex& index, int head) {
+    if (auto it = index.files.find(index.values[size_t(head)]); it != index.files.end())
+        collect(*it, head, [](int) { return true; });
+}
+
+size_t CandidateIndex::costOf(const TextIndex& index, int head) const {
+    const TextFile& self = index.files[size_t(head)];
+    if (!self.eligible)
+        return 0; // no candidate at all: the cheapest
+    const auto sizeOf = [](const QHash<int, Posting>& postings, int word) {
+        const auto it = postings.constFind(word);
+        return it == postings.cend() ? size_t(0) : it->files.size();
+    };
+    size_t cost = 0;
+    for (int word : self.prefix)
+        cost += sizeOf(index.allWords, word);
+    for (int key : self.keys)
+        cost += sizeOf(index.prefixes, key);
+    return cost;
+}
+
+bool CandidateIndex::mayMatch(const TextIndex& index, int head, int file) {
+    const TextFile& self = index.files[size_t(head)];
+    const TextFile& other = index.files[size_t(file)];
+    if (!self.eligible || !other.eligible)
+        return false;
+    const bool headIsProbe = other.wordCount > self.wordCount;
+    const std::vector<int>& prefix = headIsProbe ? self.prefix : other.prefix;
+    const std::vector<int>& keys = headIsProbe ? other.keys : self.keys;
+    // Both are sorted: one merge pass.
+    for (auto a = prefix.begin(), b = keys.begin(); a != prefix.end() && b != keys.end();) {
+        if (*a == *b)
+            return true;
+        *a < *b ? ++a : ++b;
     }
+    return false;
 }
 
 std::vector<int> CandidateIndex::candidatesOf(int head) {
@@ -158,36 +205,47 @@ std::vector<int> CandidateIndex::candidatesOf(int head) {
                 m_found.push_back(file);
         return m_found;
     }
-    m_criterion = 0;
-    for (TextIndex& index : m_texts) {
-        const TextFile& self = index.files[size_t(head)];
-        if (self.eligible) {
-            for (int word : self.prefix) // the head is the probe: longer candidates
-                if (auto it = index.allWords.find(word); it != index.allWords.end())
-                    collect(*it, head, [&](int file) {
-                        return index.files[size_t(file)].wordCount > self.wordCount;
-                    });
-            for (int key : self.keys) // the candidate is the probe
-                if (auto it = index.prefixes.find(key); it != index.prefixes.end())
-                    collect(*it, head, [&](int file) {
-                        return index.files[size_t(file)].wordCount <= self.wordCount;
-                    });
+    if (m_mode == Mode::Union) {
+        for (TextIndex& index : m_texts)
+            gatherText(index, head);
+        for (ValueIndex& index : m_values)
+            gatherValues(index, head);
+    } else {
+        gatherRequired(head);
+    }
+    std::sort(m_found.begin(), m_found.end());
+    return m_found;
+}
+
+void CandidateIndex::gatherRequired(int head) {
+    // Every criterion must name the file: gather through the cheapest one's postings and
+    // test the others file by file.
+    size_t cheapestText = m_texts.size();
+    size_t leastCost = std::numeric_limits<size_t>::max();
+    for (size_t i = 0; i < m_texts.size(); ++i)
+        if (const size_t cost = costOf(m_texts[i], head); cost < leastCost) {
+            leastCost = cost;
+            cheapestText = i;
         }
-        if (m_mode == Mode::Intersection)
-            ++m_criterion;
+    if (!m_values.empty()) {
+        const ValueIndex& values = m_values.front();
+        const auto same = values.files.constFind(values.values[size_t(head)]);
+        if (same == values.files.cend() || same->files.size() <= leastCost)
+            cheapestText = m_texts.size();
     }
-    for (ValueIndex& index : m_values) {
-        if (auto it = index.files.find(index.values[size_t(head)]); it != index.files.end())
-            collect(*it, head, [](int) { return true; });
-        if (m_mode == Mode::Intersection)
-            ++m_criterion;
-    }
-    std::vector<int> candidates;
-    for (int file : m_found)
-        if (m_mode != Mode::Intersection || m_count[size_t(file)] == m_criterion)
-            candidates.push_back(file);
-    std::sort(candidates.begin(), candidates.end());
-    return candidates;
+    if (cheapestText < m_texts.size())
+        gatherText(m_texts[cheapestText], head);
+    else
+        gatherValues(m_values.front(), head);
+    std::erase_if(m_found, [&](int file) {
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            if (i != cheapestText && !mayMatch(m_texts[i], head, file))
+                return true;
+        for (const ValueIndex& index : m_values)
+            if (index.values[size_t(file)] != index.values[size_t(head)])
+                return true;
+        return false;
+    });
 }
 
 } // namespace duplicates

@@ -63,6 +63,13 @@ private:
     void buildValues(Criterion criterion);
     template <typename Filter> void collect(Posting& posting, int head, const Filter& keep);
     void addCandidate(int file);
+    void gatherText(TextIndex& index, int head);
+    void gatherValues(ValueIndex& index, int head);
+    void gatherRequired(int head);
+    size_t costOf(const TextIndex& index, int head) const;
+    /// Whether the file is a candidate of the text criterion for `head` (the postings' test
+    /// for one pair).
+    static bool mayMatch(const TextIndex& index, int head, int file);
 
     const QList<DuplicateRecord>& m_files;
     TMatchMP3 m_matcher;
@@ -71,11 +78,9 @@ private:
     QHash<QString, int> m_wordIds;
     std::vector<TextIndex> m_texts;
     std::vector<ValueIndex> m_values;
-    // Per head: how many criteria named each file, and which head last counted it.
-    std::vector<int> m_count;
+    /// The head that last counted each file, so a file is gathered once per head.
     std::vector<int> m_countedFor;
     int m_head = -1;
-    int m_criterion = 0;
     std::vector<int> m_found;
 };
 

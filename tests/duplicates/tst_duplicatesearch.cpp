@@ -68,6 +68,13 @@ TMatchMP3 randomOptions(QRandomGenerator& random) {
     return matcher;
 }
 
+DuplicateRecord named(const QString& name) {
+    DuplicateRecord record;
+    record.path = "/" + name;
+    record.fileName = name;
+    return record;
+}
+
 QString describe(const QList<DuplicateGroup>& groups) {
     QStringList lines;
     for (const DuplicateGroup& group : groups) {
@@ -115,7 +122,7 @@ private slots:
         QFETCH(QString, groups);
         QList<DuplicateRecord> files;
         for (const QString& name : names)
-            files << DuplicateRecord{"/" + name, name, {}, {}, {}, 0, 0, 0, {}};
+            files << named(name);
         const TMatchMP3 matcher;
         QCOMPARE(describe(duplicates::findDuplicates(files, matcher)), groups);
         QCOMPARE(describe(duplicates::findDuplicatesPairwise(files, matcher)), groups);
@@ -124,7 +131,7 @@ private slots:
     void stopKeepsTheGroupsFoundSoFar() {
         QList<DuplicateRecord> files;
         for (const QString name : {"aa bb", "aa bb", "cc dd", "cc dd"})
-            files << DuplicateRecord{"/" + name, name, {}, {}, {}, 0, 0, 0, {}};
+            files << named(name);
         int asked = 0;
         const auto groups = duplicates::findDuplicates(files, {}, [&] { return ++asked > 1; });
         QCOMPARE(describe(groups), QStringLiteral("0: 1(100)"));

@@ -102,8 +102,18 @@ private slots:
         QFETCH(bool, matchAll);
         QFETCH(bool, matchAny);
         QFETCH(int, score);
-        const DuplicateRecord a{"/a", "x1 y1", "Band Name", "", "Song Title", 100, 128, 200, {}};
-        const DuplicateRecord b{"/b", "x2 y2", "Band Name", "", "Song Title", 100, 128, 201, {}};
+        const auto record = [](const QString& name, int length) {
+            DuplicateRecord r;
+            r.fileName = name;
+            r.artist = QStringLiteral("Band Name");
+            r.title = QStringLiteral("Song Title");
+            r.size = 100;
+            r.bitRate = 128;
+            r.length = length;
+            return r;
+        };
+        const DuplicateRecord a = record("x1 y1", 200);
+        const DuplicateRecord b = record("x2 y2", 201);
         TMatchMP3 matcher;
         matcher.FileA = &a;
         matcher.FileB = &b;
