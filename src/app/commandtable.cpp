@@ -161,6 +161,8 @@ const QList<CommandSpec> kCommands = {
      kChanges},
     {"ActDelNumbers", "Remove", "", "", kPerFileWork, kList, R::RowSelected, kNumbers, T::None, 0,
      kChanges},
+    {"ActRepairNameEncoding", "Repair file-name encoding", "RepairNamesTitle", "", PlainCommand,
+     FolderList, R::NotScanning, kName, T::None, 0, SeparatorBefore | kChanges},
 
     {"ModeCommon", "Common mode", "", "", PlainCommand, kAll, R::Always, kView, T::None, 0, kRadio},
     {"ModeAdvanced", "Advanced mode", "", "", PlainCommand, kAll, R::Always, kView, T::None, 0,

@@ -127,6 +127,23 @@ QString columnText(tags::TMP3& file, int column, const RowView& view) {
     return {};
 }
 
+QString visibleControls(QString text) {
+    static const std::pair<QChar, QChar> kMarks[] = {{QLatin1Char('\n'), QChar(0x21B5)},
+                                                     {QLatin1Char('\r'), QChar(0x23CE)},
+                                                     {QLatin1Char('\t'), QChar(0x21E5)}};
+    for (const auto& [character, mark] : kMarks)
+        text.replace(character, mark);
+    return text;
+}
+
+QString displayText(tags::TMP3& file, int column, const RowView& view) {
+    const QString text = columnText(file, column, view);
+    const bool isName = column >= 0 && column < int(std::size(kColumns)) &&
+                        (kColumns[column].kind == ColumnKind::FileName ||
+                         kColumns[column].kind == ColumnKind::Directory);
+    return isName ? visibleControls(text) : text;
+}
+
 int compareByColumn(tags::TMP3& a, tags::TMP3& b, int column, const RowView& view) {
     if (column < 0 || column >= int(std::size(kColumns)))
         return 0;

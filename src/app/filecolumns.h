@@ -50,6 +50,15 @@ struct RowView {
 /// cached values until it has been read.
 QString columnText(tags::TMP3& file, int column, const RowView& view);
 
+/// `text` with line breaks and tabs drawn as visible symbols (\u21b5 for a line break,
+/// \u23ce for a carriage return, \u21e5 for a tab), so a file name holding them stays on its
+/// one line and the user sees what is in it.
+QString visibleControls(QString text);
+
+/// The text a row shows in a cell: columnText(), with visibleControls() in file and folder
+/// names. Editing starts from columnText(), the real name.
+QString displayText(tags::TMP3& file, int column, const RowView& view);
+
 /// Three-way comparison of two files by a column (negative, 0, positive), ascending.
 /// Numeric columns compare numbers (bytes, seconds, kbit/s), text columns ignore case.
 int compareByColumn(tags::TMP3& a, tags::TMP3& b, int column, const RowView& view);

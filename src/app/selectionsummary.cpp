@@ -136,6 +136,8 @@ QString summaryText(const SelectionSummary& summary, SummaryItem item) {
         return !mixed && value.toBool() ? QStringLiteral("VBR") : QString();
     case SummaryItem::SampleRate:
         return mixed ? QString() : QStringLiteral("%1 Hz").arg(value.toInt());
+    case SummaryItem::FilePath:
+        return visibleControls(value.toString());
     default:
         return value.toString();
     }

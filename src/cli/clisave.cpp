@@ -29,9 +29,9 @@ bool saveFile(const library::FileHandle& file, operations::DuplicatePolicy polic
     operations::SaveRunHost host; // a script never stops and is never asked
     const operations::SaveReport report = operations::TSaveRun(list, options, host).run();
     for (const operations::SaveFailure& failure : report.failed)
-        io.err << failure.path << ": not saved: " << failure.message << "\n";
+        io.err << escapedPath(failure.path) << ": not saved: " << failure.message << "\n";
     for (const QString& spare : report.setAside)
-        io.err << spare << ": replaced file kept (the trash cannot take it)\n";
+        io.err << escapedPath(spare) << ": replaced file kept (the trash cannot take it)\n";
     return report.failed.isEmpty();
 }
 

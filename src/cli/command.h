@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/folderwalk.h"
+#include "library/rawfolder.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -15,8 +18,17 @@ struct Io {
 };
 
 /// Expands folders into the supported audio files below them, recursively and sorted by
-/// path; files are taken as given.
-QStringList collectAudioFiles(const QStringList& paths);
+/// path; files are taken as given. Names below the folders that cannot be opened because
+/// they are not valid UTF-8 come back in unusableNames.
+library::AudioFileListing collectAudioFiles(const QStringList& paths);
+
+/// Prints each message of a walk's unusableNames on `err`; true when there was one, which
+/// makes the command's exit status 1 (a listing that leaves files out is not complete).
+bool reportUnusableNames(const QStringList& messages, QTextStream& err);
+
+/// Paths in text output go through library::escapedPath(), so a name holding a line break or
+/// a tab stays on its one line; JSON output escapes by its own rules.
+using library::escapedPath;
 
 /// Reads the value of --tag-mode at args[i + 1]; false (with a message) when it is not 1-3.
 bool takeTagMode(const QStringList& args, int& i, int& tagMode, const QString& command,
@@ -34,5 +46,6 @@ int runGenerate(const QStringList& args, Io io);
 int runExtract(const QStringList& args, Io io);
 int runSearch(const QStringList& args, Io io);
 int runDuplicates(const QStringList& args, Io io);
+int runFixNames(const QStringList& args, Io io);
 
 } // namespace cli

@@ -1,39 +1,31 @@
 #include "command.h"
 
-#include <QDirIterator>
+#include "library/folderwalk.h"
+#include "library/rawfolder.h"
+
 #include <QFileInfo>
 
 namespace cli {
 
-namespace {
-
-bool isAudioFile(const QString& name) {
-    static const QStringList kExtensions = {"mp3", "mp2", "mp1", "mpa", "ogg", "wma", "wav"};
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && kExtensions.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive);
-}
-
-} // namespace
-
-QStringList collectAudioFiles(const QStringList& paths) {
-    QStringList files;
+library::AudioFileListing collectAudioFiles(const QStringList& paths) {
+    library::AudioFileListing listing;
     for (const QString& path : paths) {
         if (!QFileInfo(path).isDir()) {
-            files << path;
+            listing.files << path;
             continue;
         }
-        QStringList found;
-        // Extensions ignore case; symlinked folders are not followed, so loops cannot occur.
-        QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (isAudioFile(it.fileName()))
-                found << file;
-        }
-        found.sort();
-        files << found;
+        library::AudioFileListing found =
+            library::audioFilesIn(path, true, library::audioExtensions());
+        listing.files << found.files;
+        listing.unusableNames << found.unusableNames;
     }
-    return files;
+    return listing;
+}
+
+bool reportUnusableNames(const QStringList& messages, QTextStream& err) {
+    for (const QString& message : messages)
+        err << message << "\n";
+    return !messages.isEmpty();
 }
 
 } // namespace cli

@@ -55,6 +55,7 @@ int runList(const QStringList& args, Io io) {
     const tags::TagOptions tagOptions;
     const library::FileReader read = library::fileReader(tagOptions);
     int failed = 0;
+    QStringList unusableNames;
     if (options.cache) {
         library::TTagCacheDB db(options.databasePath.isEmpty() ? library::TTagCacheDB::defaultPath()
                                                                : options.databasePath);
@@ -66,9 +67,12 @@ int runList(const QStringList& args, Io io) {
             db, options.folder, options.recursive, extensions, read,
             [&](tags::TMP3& file, bool) { printLine(file, io.out); }, tagOptions.tagMode);
         failed = counts.failed;
+        unusableNames = counts.unusableNames;
     } else {
-        for (const QString& path :
-             library::audioFilesIn(options.folder, options.recursive, extensions)) {
+        const library::AudioFileListing listing =
+            library::audioFilesIn(options.folder, options.recursive, extensions);
+        unusableNames = listing.unusableNames;
+        for (const QString& path : listing.files) {
             if (const auto file = read(path))
                 printLine(*file, io.out);
             else
@@ -77,7 +81,8 @@ int runList(const QStringList& args, Io io) {
     }
     if (failed > 0)
         io.err << "varlo-cli list: " << failed << " file(s) could not be read\n";
-    return failed > 0 ? SomeFailed : Ok;
+    const bool anyUnusable = reportUnusableNames(unusableNames, io.err);
+    return failed > 0 || anyUnusable ? SomeFailed : Ok;
 }
 
 } // namespace cli

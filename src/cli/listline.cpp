@@ -1,5 +1,6 @@
 #include "listline.h"
 
+#include "library/rawfolder.h"
 #include "tags/audiofile.h"
 
 namespace cli {
@@ -24,8 +25,9 @@ QString oneLine(QString text) {
 } // namespace
 
 QString listLine(tags::TMP3& file) {
-    return file.FilePath() + QLatin1Char('\t') + oneLine(file.get(tags::Field::Title)) +
-           QLatin1Char('\t') + oneLine(file.get(tags::Field::Artist)) + QLatin1Char('\t') +
+    return library::escapedPath(file.FilePath()) + QLatin1Char('\t') +
+           oneLine(file.get(tags::Field::Title)) + QLatin1Char('\t') +
+           oneLine(file.get(tags::Field::Artist)) + QLatin1Char('\t') +
            oneLine(file.get(tags::Field::Album)) + QLatin1Char('\t') +
            playTime(file.stream().TimeLength) + QLatin1Char('\n');
 }

@@ -17,14 +17,16 @@ int runLng(const QStringList& args, Io io) {
     }
     QFile in(args[1]);
     if (!in.open(QIODevice::ReadOnly)) {
-        io.err << "varlo-cli lng: cannot read " << args[1] << ": " << in.errorString() << "\n";
+        io.err << "varlo-cli lng: cannot read " << escapedPath(args[1]) << ": " << in.errorString()
+               << "\n";
         return SomeFailed;
     }
     // Both directions are the same operation; the two verbs say what the user means.
     const QByteArray result = settings::TMultiLanguage::scramble(in.readAll());
     QSaveFile out(args[2]);
     if (!out.open(QIODevice::WriteOnly) || out.write(result) != result.size() || !out.commit()) {
-        io.err << "varlo-cli lng: cannot write " << args[2] << ": " << out.errorString() << "\n";
+        io.err << "varlo-cli lng: cannot write " << escapedPath(args[2]) << ": "
+               << out.errorString() << "\n";
         return SomeFailed;
     }
     return Ok;

@@ -25,7 +25,10 @@ const char kUsage[] =
     "  extract --template T [--dry-run] FILE...   set tags and cut them out of file names\n"
     "      rename, restructure, generate and extract take --on-conflict skip|rename|replace:\n"
     "      a taken name is skipped (default), numbered \" (1)\" or replaced (old file to the "
-    "trash)\n";
+    "trash)\n"
+    "  fix-names [--from ENCODING] [--dry-run] FOLDER...\n"
+    "      rename files and folders whose names are not valid UTF-8, reading the old names\n"
+    "      in ENCODING (default windows-1252; e.g. latin1, Shift_JIS); never replaces a file\n";
 
 } // namespace
 
@@ -45,7 +48,8 @@ int main(int argc, char* argv[]) {
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
         {"generate", cli::runGenerate}, {"extract", cli::runExtract},
-        {"search", cli::runSearch},     {"duplicates", cli::runDuplicates}};
+        {"search", cli::runSearch},     {"duplicates", cli::runDuplicates},
+        {"fix-names", cli::runFixNames}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

@@ -45,7 +45,7 @@ std::unique_ptr<tags::TMP3> loadFile(const QString& path, int tagMode, QTextStre
     auto file = std::make_unique<tags::TMP3>(QString(), options);
     file->setFilePath(path);
     if (const tags::Status status = file->LoadFromFile(); !status) {
-        err << path << ": " << status.message() << "\n";
+        err << escapedPath(path) << ": " << status.message() << "\n";
         return nullptr;
     }
     return file;

@@ -151,7 +151,7 @@ QString errorJson(const QString& path, const QString& message) {
 }
 
 void printReadable(const QJsonObject& object, QTextStream& out) {
-    out << object.value("path").toString() << "\n";
+    out << escapedPath(object.value("path").toString()) << "\n";
     if (object.contains("error")) {
         out << "  error: " << object.value("error").toString() << "\n\n";
         return;
@@ -219,7 +219,8 @@ int runShow(const QStringList& args, Io io) {
     bool first = true;
     if (options.json)
         io.out << "[\n";
-    for (const QString& path : collectAudioFiles(options.paths)) {
+    const library::AudioFileListing listing = collectAudioFiles(options.paths);
+    for (const QString& path : listing.files) {
         tags::TMP3 file(QString(), tagOptions);
         file.setFilePath(path);
         const tags::Status status = file.LoadFromFile();
@@ -234,6 +235,7 @@ int runShow(const QStringList& args, Io io) {
     }
     if (options.json)
         io.out << (first ? "]\n" : "\n]\n");
+    anyFailed |= reportUnusableNames(listing.unusableNames, io.err);
     return anyFailed ? SomeFailed : Ok;
 }
 

@@ -75,28 +75,28 @@ bool processFile(const QString& path, const TemplateArgs& args, const TemplateSt
     const auto handle = std::make_shared<tags::TMP3>();
     tags::TMP3& file = *handle;
     if (tags::Status status = loadFile(path, file); !status) {
-        io.err << path << ": " << status.message() << "\n";
+        io.err << escapedPath(path) << ": " << status.message() << "\n";
         return false;
     }
     const QString oldPath = file.FilePath();
     const QStringList before = allFields(file);
     if (tags::Status status = step(file, args); !status) {
-        io.err << path << ": " << status.message() << "\n";
+        io.err << escapedPath(path) << ": " << status.message() << "\n";
         return false;
     }
     const QString newPath = targetPath(file);
     const QStringList changes = changedFields(file, before);
     if (newPath != oldPath)
-        io.out << oldPath << " -> " << newPath << "\n";
+        io.out << escapedPath(oldPath) << " -> " << escapedPath(newPath) << "\n";
     if (!changes.isEmpty())
-        io.out << oldPath << ": " << changes.join(QLatin1String("; ")) << "\n";
+        io.out << escapedPath(oldPath) << ": " << changes.join(QLatin1String("; ")) << "\n";
     if (args.dryRun || (newPath == oldPath && changes.isEmpty()))
         return true;
     file.setChanged(true);
     if (!saveFile(handle, args.onConflict, io))
         return false;
     if (file.FilePath() != newPath) // the wanted name was taken and numbered
-        io.out << oldPath << " -> " << file.FilePath() << "\n";
+        io.out << escapedPath(oldPath) << " -> " << escapedPath(file.FilePath()) << "\n";
     return true;
 }
 

@@ -57,7 +57,11 @@ void TBaseScanner::flushFiles() {
 }
 
 void TBaseScanner::addReadError(const QString& path, const QString& error) {
-    m_errors << QStringLiteral("Error reading file %1: %2").arg(path, error);
+    addProblem(QStringLiteral("Error reading file %1: %2").arg(path, error));
+}
+
+void TBaseScanner::addProblem(const QString& message) {
+    m_errors << message;
 }
 
 } // namespace library

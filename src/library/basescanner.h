@@ -48,7 +48,8 @@ signals:
     /// The playlist of a playlist scan was read (its files have been delivered).
     void playlistRead(const QString& path);
     /// The files that could not be read, once at the end of a scan; each message is
-    /// "Error reading file <path>: <error>".
+    /// "Error reading file <path>: <error>", or "File name is not valid UTF-8: <path>" for a
+    /// file or folder the scan could not open by its name.
     void readErrors(const QStringList& messages);
 
 protected:
@@ -64,6 +65,8 @@ protected:
     void flushFiles();
     /// Owner thread: a file of the running scan could not be read; reported at the end.
     void addReadError(const QString& path, const QString& error);
+    /// Owner thread: a complete message for the list reported at the end.
+    void addProblem(const QString& message);
 
 private:
     bool m_running = false;

@@ -80,7 +80,8 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
         found(*file, fromCache);
         return true;
     };
-    visitAudioFiles(folder, recursive, extensions, visit, entered);
+    visitAudioFiles(folder, recursive, extensions, visit, entered, &counts.unusableNames);
+    counts.unusableNames.sort();
     flush(db, pending);
     if (!complete)
         return counts;

@@ -20,6 +20,8 @@ struct ListingCounts {
     int read = 0;
     int failed = 0;
     int removed = 0;
+    /// Files and folders skipped because their names are not valid UTF-8 (one message each).
+    QStringList unusableNames;
 };
 
 /// Lists a folder through the tag cache: an unchanged file comes from its record without

@@ -25,6 +25,8 @@ TCacheScanner::TCacheScanner(const QString& databasePath, const tags::TagOptions
             Qt::QueuedConnection);
     connect(m_sync, &TCacheSynchronizer::finished, this, &TCacheScanner::onSyncFinished,
             Qt::QueuedConnection);
+    connect(m_sync, &TCacheSynchronizer::unusableNames, this, &TCacheScanner::onUnusableNames,
+            Qt::QueuedConnection);
 
     m_managerThread.setObjectName(QStringLiteral("Cache manager"));
     m_syncThread.setObjectName(QStringLiteral("Cache synchroniser"));
@@ -108,6 +110,13 @@ void TCacheScanner::onFileRead(int job, const FileHandle& file) {
     }
     m_listed.insert(file->FilePath());
     addFile(file);
+}
+
+void TCacheScanner::onUnusableNames(int job, const QStringList& messages) {
+    if (!isCurrentSync(job))
+        return;
+    for (const QString& message : messages)
+        addProblem(message);
 }
 
 void TCacheScanner::onSyncFinished(int job) {

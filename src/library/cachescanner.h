@@ -50,6 +50,7 @@ private:
     void onReadFinished(int job, int syncJob);
     void onFileRead(int job, const FileHandle& file);
     void onSyncFinished(int job);
+    void onUnusableNames(int job, const QStringList& messages);
     bool isCurrentRead(int job) const { return isRunning() && job == m_readJob; }
     bool isCurrentSync(int job) const { return isRunning() && m_syncJob && job == m_syncJob; }
 

@@ -45,7 +45,10 @@ void TCacheSynchronizer::walk(int job, const QString& folder, bool recursive,
                               bool handOver) {
     TTagCacheDB& db = database();
     const FileReader read = fileReader(m_options);
-    const QStringList files = audioFilesIn(folder, recursive, extensions);
+    const AudioFileListing listing = audioFilesIn(folder, recursive, extensions);
+    const QStringList& files = listing.files;
+    if (!listing.unusableNames.isEmpty())
+        emit unusableNames(job, listing.unusableNames);
     QList<CacheRecord> pending;
     int done = 0;
     for (const QString& path : files) {

@@ -43,6 +43,9 @@ public slots:
 signals:
     void fileRead(int job, library::FileHandle file);
     void progress(int done, int total);
+    /// The files and folders of a job's walk whose names are not valid UTF-8 (each message
+    /// is unusableNameMessage()); sent once, before the first file is read.
+    void unusableNames(int job, const QStringList& messages);
     /// The job ended, finished or cancelled.
     void finished(int job);
 

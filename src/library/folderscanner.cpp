@@ -2,9 +2,9 @@
 
 #include "folderwalk.h"
 #include "playlists/playlistreader.h"
+#include "rawfolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
@@ -14,32 +14,51 @@ namespace library {
 
 namespace {
 
-bool isDotName(const QString& name) {
-    return name.startsWith(QLatin1Char('.'));
-}
-
-/// The subfolders and files of a folder, each sorted by name, without dot names.
+/// The subfolders and files of a folder, each sorted by name, without dot names; names that
+/// are not valid UTF-8 are kept apart as bytes, since no path made from them opens the entry.
 struct FolderEntries {
     QStringList folders;
     QStringList files;
+    QList<QByteArray> unusableFolders;
+    QList<QByteArray> unusableFiles;
 };
 
-/// Reads `folder` once for the kinds in `kinds` (QDir::Dirs, QDir::Files). Sorting the names
-/// ourselves is several times faster than QDir's sorted listing, and in a folder of
-/// thousands of files the first row has to wait for this listing.
-FolderEntries entriesOf(const QString& folder, QDir::Filters kinds) {
+/// Reads `folder` once: its subfolders, and its files when `wantFiles`. Sorting the names ourselves
+/// is several times faster than QDir's sorted listing, and in a folder of thousands of files the
+/// first row has to wait for this listing.
+FolderEntries entriesOf(const QString& folder, bool wantFiles) {
     FolderEntries entries;
-    QDirIterator it(folder, kinds | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (!isDotName(name))
-            (it.fileInfo().isDir() ? entries.folders : entries.files) << name;
+    for (const RawEntry& entry : rawEntries(QFile::encodeName(folder))) {
+        const bool isFolder = entry.kind == RawEntry::Kind::Folder;
+        if (entry.name.startsWith('.') || (!isFolder && !wantFiles) ||
+            entry.kind == RawEntry::Kind::Other)
+            continue;
+        if (!isUsableName(entry.name))
+            (isFolder ? entries.unusableFolders : entries.unusableFiles) << entry.name;
+        else
+            (isFolder ? entries.folders : entries.files) << QFile::decodeName(entry.name);
     }
     // The same order as QDir::Name: by UTF-16 code unit, case-sensitive.
     std::sort(entries.folders.begin(), entries.folders.end());
     std::sort(entries.files.begin(), entries.files.end());
+    std::sort(entries.unusableFolders.begin(), entries.unusableFolders.end());
+    std::sort(entries.unusableFiles.begin(), entries.unusableFiles.end());
     return entries;
+}
+
+/// The messages for the entries of `folder` a scan for `extensions` cannot open; folders
+/// count only when the scan would enter them.
+QStringList unusableNames(const QString& folder, const FolderEntries& entries, bool recursive,
+                          const QStringList& extensions) {
+    const QByteArray rawFolder = QFile::encodeName(folder);
+    QStringList messages;
+    if (recursive)
+        for (const QByteArray& name : entries.unusableFolders)
+            messages << unusableNameMessage(rawFolder, name);
+    for (const QByteArray& name : entries.unusableFiles)
+        if (hasAudioExtension(QFile::decodeName(name), extensions))
+            messages << unusableNameMessage(rawFolder, name);
+    return messages;
 }
 
 /// Remembers the folders a walk has entered by their real location, so that a folder
@@ -131,15 +150,22 @@ void TFolderScanner::scanFolders(const Job& job) {
         if (!visited.enter(folder))
             continue;
         post(job.scan, [this, folder] { emit statusText(folder); });
-        const FolderEntries entries = entriesOf(folder, QDir::Dirs | QDir::Files);
+        const FolderEntries entries = entriesOf(folder, true);
         if (job.recursive)
             for (const QString& name : entries.folders)
                 stack << childPath(folder, name);
+        if (const QStringList messages =
+                unusableNames(folder, entries, job.recursive, job.extensions);
+            !messages.isEmpty())
+            post(job.scan, [this, messages] {
+                for (const QString& message : messages)
+                    addProblem(message);
+            });
         for (const QString& extension : job.extensions)
             for (const QString& name : entries.files) {
                 if (stopped(job))
                     return;
-                if (QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+                if (name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
                     readFile(job, childPath(folder, name));
             }
     }
@@ -187,7 +213,7 @@ int countFolders(const QString& root, int maxDepth) {
         ++count;
         if (maxDepth >= 0 && entry.depth >= maxDepth)
             continue;
-        for (const QString& name : entriesOf(entry.folder, QDir::Dirs).folders)
+        for (const QString& name : entriesOf(entry.folder, false).folders)
             stack << Entry{childPath(entry.folder, name), entry.depth + 1};
     }
     return count;

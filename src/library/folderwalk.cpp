@@ -1,7 +1,9 @@
 #include "folderwalk.h"
 
+#include "rawfolder.h"
+
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 
 #include <algorithm>
 
@@ -13,52 +15,54 @@ namespace {
 /// below it: a folder's key ends in "/", as every path inside it continues.
 struct Entry {
     QString key;
+    QByteArray name;
     bool isFolder = false;
 };
 
-QList<Entry> sortedEntries(const QString& folder) {
-    QList<Entry> entries;
-    QDirIterator it(folder,
-                    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir() && !info.isSymLink())
-            entries << Entry{name + QLatin1Char('/'), true};
-        else if (!info.isDir())
-            entries << Entry{name, false};
-    }
-    // By UTF-16 code unit, case-sensitive, as QStringList::sort orders paths.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    return entries;
-}
+struct Walk {
+    bool recursive;
+    const QStringList& extensions;
+    const PathVisitor& visit;
+    const FolderVisitor& entered;
+    QStringList* unusableNames;
 
-bool hasExtension(const QString& name, const QStringList& extensions) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && extensions.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive);
-}
-
-/// Walks one folder; false when the visitor asked to stop.
-bool walk(const QString& folder, bool recursive, const QStringList& extensions,
-          const PathVisitor& visit, const FolderVisitor& entered) {
-    if (entered)
-        entered(folder);
-    for (const Entry& entry : sortedEntries(folder)) {
-        const QString path =
-            (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + entry.key;
-        if (entry.isFolder) {
-            if (recursive && !walk(path.chopped(1), recursive, extensions, visit, entered))
-                return false;
-        } else if (hasExtension(entry.key, extensions) && !visit(path)) {
-            return false;
+    QList<Entry> sortedEntries(const QByteArray& folder) const {
+        QList<Entry> entries;
+        for (const RawEntry& entry : rawEntries(folder)) {
+            if (entry.name.startsWith('.'))
+                continue;
+            const bool isFolder = entry.kind == RawEntry::Kind::Folder;
+            if (isFolder && (!recursive || entry.isLink))
+                continue;
+            if (!isFolder && (entry.kind != RawEntry::Kind::File ||
+                              !hasAudioExtension(QFile::decodeName(entry.name), extensions)))
+                continue;
+            if (!isUsableName(entry.name)) {
+                if (unusableNames)
+                    *unusableNames << unusableNameMessage(folder, entry.name);
+                continue;
+            }
+            const QString name = QFile::decodeName(entry.name);
+            entries << Entry{isFolder ? name + QLatin1Char('/') : name, entry.name, isFolder};
         }
+        // By UTF-16 code unit, case-sensitive, as QStringList::sort orders paths.
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return entries;
     }
-    return true;
-}
+
+    /// Walks one folder; false when the visitor asked to stop.
+    bool walk(const QByteArray& folder) const {
+        if (entered)
+            entered(QFile::decodeName(folder));
+        for (const Entry& entry : sortedEntries(folder)) {
+            const QByteArray path = rawChildPath(folder, entry.name);
+            if (entry.isFolder ? !walk(path) : !visit(QFile::decodeName(path)))
+                return false;
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -67,20 +71,30 @@ const QStringList& audioExtensions() {
     return kExtensions;
 }
 
-void visitAudioFiles(const QString& folder, bool recursive, const QStringList& extensions,
-                     const PathVisitor& visit, const FolderVisitor& entered) {
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    if (QFileInfo(root).isDir())
-        walk(root, recursive, extensions, visit, entered);
+bool hasAudioExtension(const QString& name, const QStringList& extensions) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && extensions.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive);
 }
 
-QStringList audioFilesIn(const QString& folder, bool recursive, const QStringList& extensions) {
-    QStringList files;
-    visitAudioFiles(folder, recursive, extensions, [&files](const QString& path) {
-        files << path;
-        return true;
-    });
-    return files;
+void visitAudioFiles(const QString& folder, bool recursive, const QStringList& extensions,
+                     const PathVisitor& visit, const FolderVisitor& entered,
+                     QStringList* unusableNames) {
+    const Walk walk{recursive, extensions, visit, entered, unusableNames};
+    walk.walk(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())));
+}
+
+AudioFileListing audioFilesIn(const QString& folder, bool recursive,
+                              const QStringList& extensions) {
+    AudioFileListing listing;
+    visitAudioFiles(
+        folder, recursive, extensions,
+        [&listing](const QString& path) {
+            listing.files << path;
+            return true;
+        },
+        {}, &listing.unusableNames);
+    listing.unusableNames.sort();
+    return listing;
 }
 
 } // namespace library

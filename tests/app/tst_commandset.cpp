@@ -80,7 +80,7 @@ private slots:
     void removedFeaturesAreAbsent_data() {
         QTest::addColumn<QString>("word");
         for (const char* word : {"Burn", "Rip", "Encode", "Convert", "Normali", "StreamWeaver",
-                                 "Cutter", "Recorder", "Volume", "Repair"})
+                                 "Cutter", "Recorder", "Volume", "broken header"})
             QTest::newRow(word) << QString::fromLatin1(word);
     }
     void removedFeaturesAreAbsent() {

@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(app::columnText(*file, 5, {}), QString());
     }
 
+    void lineBreakInNameShowsAsMark() {
+        app::TFileListModel model;
+        model.appendFiles({memoryFile("line\nbreak\tone.mp3")});
+        QCOMPARE(model.index(0, 0).data(Qt::DisplayRole).toString(),
+                 QStringLiteral("line\u21b5break\u21e5one"));
+        QCOMPARE(model.index(0, 0).data(Qt::EditRole).toString(),
+                 QStringLiteral("line\nbreak\tone"));
+    }
+
     void icons_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("displayedVersion");

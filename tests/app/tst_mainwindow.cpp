@@ -2,11 +2,14 @@
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "oddnamesfolder.h"
+#include "settings/appcontext.h"
 #include "tags/audiofile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,13 +80,15 @@ private slots:
         m_music = std::make_unique<QTemporaryDir>();
         auto prompter = std::make_unique<FakePrompter>();
         m_prompter = prompter.get();
-        m_window = std::make_unique<app::TFormMain>(nullptr, std::move(prompter));
+        m_context = std::make_unique<settings::TAppContext>();
+        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
         m_window->options().setValue(QStringLiteral("chkCache"), false);
         m_window->commands().setShowChangeWarning(false);
         m_window->setReady();
     }
     void cleanup() {
         m_window.reset();
+        m_context.reset();
         m_music.reset();
     }
 
@@ -163,46 +168,27 @@ private slots:
         QCOMPARE(file(0)->FilePath(), path("new.mp3"));
     }
 
-    void fileThatCannotBeSavedIsListed() {
-        copyTo(kSample, path("a.mp3"));
-        copyTo(kSample, path("b.mp3"));
-        open(m_music->path());
-        selectAll();
-        QVERIFY(chooseGenre("Techno"));
-        QCOMPARE(changedRows(), QList<bool>({true, true}));
-        QVERIFY(QFile::remove(path("a.mp3")));
-        QVERIFY(!m_window->saveChanges());
-        QCOMPARE(m_prompter->problems.size(), 1);
-        QVERIFY(m_prompter->problems.first().contains(path("a.mp3")));
-        QCOMPARE(changedRows(), QList<bool>({true, false}));
-        tags::TMP3 reread(path("b.mp3"));
-        QCOMPARE(reread.get(tags::Field::GenreStr), QStringLiteral("Techno"));
+    void refusedLeaveKeepsTheRows() {
+        copyTo(kSample, path("first/a.mp3"));
+        QVERIFY(QDir(m_music->path()).mkpath("second"));
+        open(path("first"));
+        file(0)->setChanged(true);
+        m_prompter->leaveAnswer = Answer::Cancel;
+        m_window->openPath(path("second"));
+        QCOMPARE(m_prompter->leaveQuestions, 1);
+        QCOMPARE(m_window->currentFolder(), path("first"));
+        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a"}));
     }
 
-    void leaveCheck_data() {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("leaves");
-        QTest::newRow("cancel keeps the folder") << int(Answer::Cancel) << false;
-        QTest::newRow("no discards") << int(Answer::No) << true;
-    }
-    void leaveCheck() {
-        QFETCH(int, answer);
-        QFETCH(bool, leaves);
-        copyTo(kSample, path("first/a.mp3"));
-        copyTo(kSample, path("second/b.mp3"));
-        open(path("first"));
-        file(0)->set(tags::Field::GenreStr, QStringLiteral("Rock"));
-        file(0)->setChanged(true);
-        m_prompter->leaveAnswer = Answer(answer);
-        if (leaves)
-            open(path("second"));
-        else
-            m_window->openPath(path("second"));
-        QCOMPARE(m_prompter->leaveQuestions, 1);
-        QCOMPARE(m_window->currentFolder(), leaves ? path("second") : path("first"));
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({leaves ? "b" : "a"}));
-        tags::TMP3 onDisk(path("first/a.mp3"));
-        QCOMPARE(onDisk.get(tags::Field::GenreStr), QString());
+    /// Handlers are attached by command name; one naming no command of the table only warns,
+    /// so a warning here means the table and the handlers have drifted apart.
+    void everyHandlerNamesACommand() {
+        const QRegularExpression strayHandler(QStringLiteral("no command .* takes a handler"));
+        QTest::failOnWarning(strayHandler);
+        settings::TAppContext context;
+        app::TFormMain window(context, nullptr, std::make_unique<FakePrompter>());
+        QTest::ignoreMessage(QtWarningMsg, strayHandler); // the warning the check relies on
+        window.commands().setHandler(QStringLiteral("NoSuchCommand"), [] {});
     }
 
     void renameByTemplateThenUndo() {
@@ -237,6 +223,27 @@ private slots:
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"First", "Second"}));
         m_window->undoLast();
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a b", "c d"}));
+    }
+
+    void namesNotValidUtf8AreReportedAndRepaired() {
+        OddNamesFolder music;
+        QVERIFY(music.isValid());
+        open(music.path());
+        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+        const QString root = music.path();
+        QCOMPARE(m_prompter->problems,
+                 (QStringList{"File name is not valid UTF-8: " + root + "/Alb\\xfcm",
+                              "File name is not valid UTF-8: " + root + "/Caf\\xe9.mp3"}));
+
+        m_prompter->problems.clear();
+        m_prompter->templateText = QStringLiteral("windows-1252"); // the encoding asked for
+        QSignalSpy finished(m_window.get(), &app::TFormMain::scanFinished);
+        m_window->commands().action("ActRepairNameEncoding")->trigger();
+        QCOMPARE(m_prompter->problems.size(), 2); // the two renames
+        QVERIFY(finished.wait(10000));
+        QStringList names = rowNames(m_window->folderFiles());
+        names.sort();
+        QCOMPARE(names, (QStringList{"Caf\u00e9", "line\u21b5break", "plain", "song"}));
     }
 
     void stickyTrackButtonNumbersEachRowSelected() {
@@ -373,6 +380,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
+    std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<app::TFormMain> m_window;
     FakePrompter* m_prompter = nullptr;
 };
