@@ -214,6 +214,8 @@ void TFormFD::buildTree() {
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFormFD::updateActions);
     connect(&m_model, &QAbstractItemModel::rowsInserted, m_tree, &QTreeView::expandAll);
+    // Delete and Move take rows out by a reset, which would fold every group.
+    connect(&m_model, &QAbstractItemModel::modelReset, m_tree, &QTreeView::expandAll);
 }
 
 void TFormFD::connectExclusive(QCheckBox* a, QCheckBox* b) {
