@@ -3,6 +3,7 @@
 #include "columnsdialog.h"
 #include "commandset.h"
 #include "commandwidgets.h"
+#include "duplicatescommand.h"
 #include "filelistmodel.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
@@ -65,6 +66,7 @@ void TFormMain::createMenus() {
     new TOnlineCommands(*this);
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
+    connectFindDuplicatesCommand(*m_commands, *m_session, this);
 }
 
 void TFormMain::connectCommands() {

@@ -46,6 +46,8 @@ int runGenerate(const QStringList& args, Io io);
 int runExtract(const QStringList& args, Io io);
 int runLookup(const QStringList& args, Io io);
 int runUpdateCheck(const QStringList& args, Io io);
+int runSearch(const QStringList& args, Io io);
+int runDuplicates(const QStringList& args, Io io);
 int runFixNames(const QStringList& args, Io io);
 
 } // namespace cli

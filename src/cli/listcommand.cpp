@@ -1,5 +1,6 @@
 // varlo-cli list: one line per audio file of a folder, optionally through the tag cache.
 #include "command.h"
+#include "listline.h"
 
 #include "library/cachedlisting.h"
 #include "library/folderwalk.h"
@@ -40,25 +41,8 @@ bool parseListOptions(const QStringList& args, ListOptions& options, QTextStream
     return true;
 }
 
-/// Play time as minutes and seconds; minutes may exceed 99.
-QString playTime(int seconds) {
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-/// Tabs and line breaks inside a tag would break the one-line-per-file layout.
-QString oneLine(QString text) {
-    for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return text;
-}
-
 void printLine(tags::TMP3& file, QTextStream& out) {
-    out << escapedPath(file.FilePath()) << '\t' << oneLine(file.get(tags::Field::Title)) << '\t'
-        << oneLine(file.get(tags::Field::Artist)) << '\t' << oneLine(file.get(tags::Field::Album))
-        << '\t' << playTime(file.stream().TimeLength) << '\n';
+    out << listLine(file);
 }
 
 } // namespace

@@ -61,6 +61,7 @@ int main(int argc, char* argv[]) {
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
         {"generate", cli::runGenerate}, {"extract", cli::runExtract},
         {"lookup", cli::runLookup},     {"update-check", cli::runUpdateCheck},
+        {"search", cli::runSearch},     {"duplicates", cli::runDuplicates},
         {"fix-names", cli::runFixNames}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))

@@ -45,16 +45,20 @@ CacheRecord recordOf(tags::TMP3& file, int tagMode) {
 
 ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recursive,
                                const QStringList& extensions, const FileReader& read,
-                               const FileSink& found, int tagMode) {
+                               const FileSink& found, int tagMode,
+                               const std::function<bool()>& stopped, const FolderVisitor& entered) {
     QHash<QString, CacheRecord> cached;
     for (CacheRecord& record : db.listFolder(folder, recursive, extensions))
         cached.insert(record.path, std::move(record));
 
     ListingCounts counts;
     QList<CacheRecord> pending;
-    AudioFileListing listing = audioFilesIn(folder, recursive, extensions);
-    counts.unusableNames = std::move(listing.unusableNames);
-    for (const QString& path : std::as_const(listing.files)) {
+    bool complete = true;
+    const auto visit = [&](const QString& path) {
+        if (stopped && stopped()) {
+            complete = false;
+            return false;
+        }
         const auto record = cached.constFind(path);
         std::unique_ptr<tags::TMP3> file;
         if (record != cached.cend() && !changedOnDisk(record->stamp, tags::FileStamp::of(path)))
@@ -66,7 +70,7 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
             file = read(path);
             if (!file) {
                 ++counts.failed;
-                continue;
+                return true;
             }
             pending << recordOf(*file, tagMode);
             if (pending.size() >= kStoreBatch)
@@ -74,8 +78,13 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
         }
         ++(fromCache ? counts.fromCache : counts.read);
         found(*file, fromCache);
-    }
+        return true;
+    };
+    visitAudioFiles(folder, recursive, extensions, visit, entered, &counts.unusableNames);
+    counts.unusableNames.sort();
     flush(db, pending);
+    if (!complete)
+        return counts;
 
     // What is left was not found on disk.
     QStringList gone;

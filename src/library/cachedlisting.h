@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folderwalk.h"
 #include "tagcachedb.h"
 #include "tags/audiofile.h"
 
@@ -26,10 +27,14 @@ struct ListingCounts {
 /// Lists a folder through the tag cache: an unchanged file comes from its record without
 /// being opened; a new or changed file is read and its record stored; the record of a file
 /// that is gone from a folder that still exists is deleted. Records are stored in batches,
-/// so memory stays flat however large the folder is.
+/// so memory stays flat however large the folder is. Files come in the order of
+/// visitAudioFiles. When `stopped` returns true the listing ends at the next file (and
+/// deletes no record).
 ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recursive,
                                const QStringList& extensions, const FileReader& read,
-                               const FileSink& found, int tagMode);
+                               const FileSink& found, int tagMode,
+                               const std::function<bool()>& stopped = {},
+                               const FolderVisitor& entered = {});
 
 /// The reader used outside tests: TMP3::LoadFromFile.
 FileReader fileReader(const tags::TagOptions& options);
