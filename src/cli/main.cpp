@@ -39,7 +39,15 @@ const char kUsage[] =
     "      verified (never replacing a file, never running it)\n"
     "  fix-names [--from ENCODING] [--dry-run] FOLDER...\n"
     "      rename files and folders whose names are not valid UTF-8, reading the old names\n"
-    "      in ENCODING (default windows-1252; e.g. latin1, Shift_JIS); never replaces a file\n";
+    "      in ENCODING (default windows-1252; e.g. latin1, Shift_JIS); never replaces a file\n"
+    "  search [--name PATTERN] [--type mp3|ogg|wma|wav]... [-f FIELD=TEXT]... [--any]\n"
+    "         [--untagged] [--cache] [--cache-db PATH] [--tag-mode 1|2|3] [--json] FOLDER\n"
+    "      files whose name and tags match, one line each as list prints them (path order)\n"
+    "  duplicates [--criteria LIST] [--any] [--threshold N] [--min-words N] [--min-chars N]\n"
+    "             [--ignore-case] [--type KIND]... [--cache] [--cache-db PATH] [--reference]\n"
+    "             [--json] FOLDER...\n"
+    "      groups of similar files: the head's path, then a tab, the score and the path of each\n"
+    "      duplicate (files in path order)\n";
 
 } // namespace
 
