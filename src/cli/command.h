@@ -32,5 +32,7 @@ int runRename(const QStringList& args, Io io);
 int runRestructure(const QStringList& args, Io io);
 int runGenerate(const QStringList& args, Io io);
 int runExtract(const QStringList& args, Io io);
+int runExport(const QStringList& args, Io io);
+int runImport(const QStringList& args, Io io);
 
 } // namespace cli

@@ -25,7 +25,16 @@ const char kUsage[] =
     "  extract --template T [--dry-run] FILE...   set tags and cut them out of file names\n"
     "      rename, restructure, generate and extract take --on-conflict skip|rename|replace:\n"
     "      a taken name is skipped (default), numbered \" (1)\" or replaced (old file to the "
-    "trash)\n";
+    "trash)\n"
+    "  export --format html|html-links|template|csv|tsv|pls|m3u|nml [--fields CODES]\n"
+    "         [--template FILE] [--name NAME] [--header|--no-header] [--skip-empty] [--unknown]\n"
+    "         [--full-paths] [--tag-mode 1|2|3] [--out FILE] PATH...\n"
+    "      write the files as one document (fields default to #Art,#Tit,#Alb,#Len) to\n"
+    "      stdout, or atomically to FILE\n"
+    "  import --to DIR [--template T | --keep-structure] [--on-conflict skip|replace]\n"
+    "         [--dry-run] [--json] SOURCE...\n"
+    "      copy audio files into DIR, flat, below their source folders or in folders from\n"
+    "      a template (#Art\\#Alb); taken names are skipped unless replaced (old to the trash)\n";
 
 } // namespace
 
@@ -44,7 +53,8 @@ int main(int argc, char* argv[]) {
         {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract}};
+        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
+        {"export", cli::runExport},     {"import", cli::runImport}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);
