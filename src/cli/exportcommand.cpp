@@ -124,8 +124,8 @@ bool parseArguments(const QStringList& args, ExportArgs& parsed, QTextStream& er
     options.header = parsed.header.value_or(options.format == ExportFormat::HtmlTable ||
                                             options.format == ExportFormat::HtmlLinks);
     if (options.format == ExportFormat::Template && !QFileInfo(options.templatePath).isFile())
-        return usageError(err, QStringLiteral("the template \"%1\" does not exist")
-                                   .arg(options.templatePath));
+        return usageError(
+            err, QStringLiteral("the template \"%1\" does not exist").arg(options.templatePath));
     if (!parsed.out.isEmpty()) {
         parsed.out = QFileInfo(parsed.out).absoluteFilePath();
         options.outputPath = parsed.out;

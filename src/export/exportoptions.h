@@ -17,8 +17,8 @@ enum class ExportFormat { HtmlTable, HtmlLinks, Template, Csv, Tsv, Pls, M3u, Nm
 /// One row of the format table.
 struct FormatInfo {
     ExportFormat format;
-    const char* name;      ///< the command line's name ("html-links")
-    const char* extension; ///< with the dot (".htm")
+    const char* name;       ///< the command line's name ("html-links")
+    const char* extension;  ///< with the dot (".htm")
     const char* captionKey; ///< language key of the wizard's caption
 };
 

@@ -193,7 +193,8 @@ public:
         : TExportWriter(options, out), m_m3u(m3uFolder(options)) {}
 
     tags::Status begin() override {
-        writeBytes(isM3u() ? m_m3u.header().toUtf8() : m_pls.header(m_options.playlistName).toUtf8());
+        writeBytes(isM3u() ? m_m3u.header().toUtf8()
+                           : m_pls.header(m_options.playlistName).toUtf8());
         return tags::Status::success();
     }
 

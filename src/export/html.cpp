@@ -16,7 +16,8 @@ QString quotedAttribute(const char* name, const QString& value) {
 QString colorText(unsigned color) {
     QString text = QStringLiteral("#");
     for (int shift : {0, 8, 16})
-        text += QStringLiteral("%1").arg((color >> shift) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+        text +=
+            QStringLiteral("%1").arg((color >> shift) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     return text;
 }
 

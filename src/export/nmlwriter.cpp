@@ -33,7 +33,9 @@ QString xmlSafe(const QString& text) {
 /// Attributes of one element; empty optional ones are never written.
 struct Attributes {
     QList<std::pair<QString, QString>> list;
-    void always(const char* name, const QString& value) { list.append({QLatin1String(name), value}); }
+    void always(const char* name, const QString& value) {
+        list.append({QLatin1String(name), value});
+    }
     void ifSet(const char* name, const QString& value) {
         if (!value.isEmpty())
             always(name, value);
@@ -55,7 +57,8 @@ public:
         m_xml.writeStartElement(QStringLiteral("NML"));
         m_xml.writeAttribute(QStringLiteral("VERSION"), QStringLiteral("5"));
         m_xml.writeStartElement(QStringLiteral("HEAD"));
-        m_xml.writeAttribute(QStringLiteral("COMPANY"), QStringLiteral("www.native-instruments.com"));
+        m_xml.writeAttribute(QStringLiteral("COMPANY"),
+                             QStringLiteral("www.native-instruments.com"));
         m_xml.writeAttribute(QStringLiteral("PROGRAM"), QStringLiteral("Traktor DJ"));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("PLAYLIST"));

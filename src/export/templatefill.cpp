@@ -66,14 +66,14 @@ TTemplateFill::TTemplateFill(const QByteArray& templateBytes) {
 tags::Status TTemplateFill::load(const QString& path, TTemplateFill& fill) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return tags::Status::error(tags::ErrorCode::OpenFailed,
-                                   QStringLiteral("cannot read the template: %1")
-                                       .arg(file.errorString()));
+        return tags::Status::error(
+            tags::ErrorCode::OpenFailed,
+            QStringLiteral("cannot read the template: %1").arg(file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return tags::Status::error(tags::ErrorCode::ReadFailed,
-                                   QStringLiteral("cannot read the template: %1")
-                                       .arg(file.errorString()));
+        return tags::Status::error(
+            tags::ErrorCode::ReadFailed,
+            QStringLiteral("cannot read the template: %1").arg(file.errorString()));
     fill = TTemplateFill(bytes);
     return tags::Status::success();
 }

@@ -38,8 +38,8 @@ public:
                        const std::atomic_bool& stop, QString& error);
 
 private:
-    CopyResult copyToTemporary(QFile& source, QFile& temp, qint64 size, const std::atomic_bool& stop,
-                               QString& error);
+    CopyResult copyToTemporary(QFile& source, QFile& temp, qint64 size,
+                               const std::atomic_bool& stop, QString& error);
 
     TCopyIo m_defaultIo;
     TCopyIo* m_io;

@@ -26,7 +26,8 @@ bool isRegularFile(const QString& path) {
 }
 
 bool sameInode(const QString& a, const QString& b) {
-    struct stat first {}, second{};
+    struct stat first {
+    }, second{};
     return statPath(a, first) && statPath(b, second) && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
@@ -162,8 +163,8 @@ bool TImportRun::ensureFolder(const QString& folder, ImportReport& report) {
         return true;
     // Report each new folder level, outermost first.
     QStringList missing;
-    for (QString level = folder; !level.isEmpty() && !QFileInfo(level).exists() &&
-                                 !m_createdFolders.contains(level);
+    for (QString level = folder;
+         !level.isEmpty() && !QFileInfo(level).exists() && !m_createdFolders.contains(level);
          level = QFileInfo(level).path())
         missing.prepend(level);
     for (const QString& level : missing) {
@@ -256,10 +257,10 @@ ImportReport TImportRun::run() {
         const bool folderReady = ensureFolder(target.folder, report);
         if (isFolder)
             continue;
-        const ImportEntry entry =
-            folderReady ? importFile(source, target)
-                        : ImportEntry{Outcome::Failed, source, target.path,
-                                      QStringLiteral("its folder cannot be created")};
+        const ImportEntry entry = folderReady
+                                      ? importFile(source, target)
+                                      : ImportEntry{Outcome::Failed, source, target.path,
+                                                    QStringLiteral("its folder cannot be created")};
         report.entries << entry;
         if (m_callbacks.done)
             m_callbacks.done(entry);

@@ -15,9 +15,9 @@ namespace importing {
 
 /// Where below the destination the files go.
 enum class ImportStructure {
-    Flat,         ///< every file directly into the destination
+    Flat,          ///< every file directly into the destination
     KeepStructure, ///< the source's folders below its mount point are recreated
-    Template      ///< folders from a restructure template ("#Art\#Alb")
+    Template       ///< folders from a restructure template ("#Art\#Alb")
 };
 
 /// What an import is asked to do.

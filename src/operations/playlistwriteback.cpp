@@ -88,8 +88,8 @@ tags::Status writePlaylistBack(const QString& playlistPath, const QList<FileHand
     if (extension == QLatin1String("fls"))
         return tags::Status::success(); // this list format is read, never written
     if (extension == QLatin1String("m3u") || extension == QLatin1String("m3u8"))
-        return writeAtomically(playlistPath,
-                               m3uText(entriesOf(files, versionValues), QDir::cleanPath(info.absolutePath())));
+        return writeAtomically(playlistPath, m3uText(entriesOf(files, versionValues),
+                                                     QDir::cleanPath(info.absolutePath())));
     if (extension == QLatin1String("pls"))
         return writeAtomically(playlistPath,
                                plsText(entriesOf(files, versionValues), plsName(playlistPath)));

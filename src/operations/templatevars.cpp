@@ -296,9 +296,8 @@ QString TVarScript::ReplaceByValues(const QString& text, tags::TMP3& file, bool*
     result.reserve(text.size());
     bool empty = false;
     for (qsizetype i = 0; i < text.size();) {
-        const std::optional<TVN> found = text[i] == QLatin1Char('#')
-                                             ? findVariable(QStringView(text).mid(i))
-                                             : std::nullopt;
+        const std::optional<TVN> found =
+            text[i] == QLatin1Char('#') ? findVariable(QStringView(text).mid(i)) : std::nullopt;
         if (!found) {
             result += text[i++];
             continue;

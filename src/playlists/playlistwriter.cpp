@@ -11,7 +11,8 @@ QString lineEnd() {
 } // namespace
 
 QString singleLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 tags::Status checkPlaylistPath(const QString& path) {

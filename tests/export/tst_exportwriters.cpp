@@ -89,15 +89,23 @@ void TstExportWriters::hostileValues_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("fileName"); ///< a hostile name for the file itself
 
-    QTest::newRow("script") << "<script>alert(1)</script>" << "a\" onclick=\"x";
-    QTest::newRow("quotes") << "say \"hi\" & 'bye'" << "#1";
-    QTest::newRow("comma") << "Earth, Wind & Fire" << "a,b";
-    QTest::newRow("tab") << "left\tright" << "tab\tname";
-    QTest::newRow("crlf") << "line one\r\nline two" << "plain";
-    QTest::newRow("extinf") << "#EXTINF:1,x" << "#EXTINF:1,x";
+    QTest::newRow("script") << "<script>alert(1)</script>"
+                            << "a\" onclick=\"x";
+    QTest::newRow("quotes") << "say \"hi\" & 'bye'"
+                            << "#1";
+    QTest::newRow("comma") << "Earth, Wind & Fire"
+                           << "a,b";
+    QTest::newRow("tab") << "left\tright"
+                         << "tab\tname";
+    QTest::newRow("crlf") << "line one\r\nline two"
+                          << "plain";
+    QTest::newRow("extinf") << "#EXTINF:1,x"
+                            << "#EXTINF:1,x";
     QTest::newRow("control character") << QStringLiteral("bell\x07here") << "bell";
-    QTest::newRow("non-ASCII") << QStringLiteral("Bj\u00f6rk \u2014 \u65e5\u672c") << "\u00e9t\u00e9";
-    QTest::newRow("doubled separators") << "a,,b" << "x";
+    QTest::newRow("non-ASCII") << QStringLiteral("Bj\u00f6rk \u2014 \u65e5\u672c")
+                               << "\u00e9t\u00e9";
+    QTest::newRow("doubled separators") << "a,,b"
+                                        << "x";
 }
 
 void TstExportWriters::hostileValues() {
@@ -107,8 +115,9 @@ void TstExportWriters::hostileValues() {
     const QString path = dir.filePath(fileName + QStringLiteral(".mp3"));
     Files files;
     files.push_back(sampleTrack({{Field::Artist, value}, {Field::Title, value}}, path));
-    files.push_back(sampleTrack({{Field::Artist, QStringLiteral("x")}, {Field::Title, QStringLiteral("x")}},
-                                dir.filePath(QStringLiteral("plain.mp3"))));
+    files.push_back(
+        sampleTrack({{Field::Artist, QStringLiteral("x")}, {Field::Title, QStringLiteral("x")}},
+                    dir.filePath(QStringLiteral("plain.mp3"))));
     const Files neutral = [&] {
         Files plain;
         plain.push_back(sampleTrack({{Field::Artist, "x"}, {Field::Title, "x"}},
@@ -125,7 +134,8 @@ void TstExportWriters::hostileValues() {
     for (ExportFormat format : {ExportFormat::HtmlTable, ExportFormat::HtmlLinks}) {
         options.format = format;
         const QString html = QString::fromUtf8(write(options, files));
-        QCOMPARE(html.count(QLatin1Char('<')), QString::fromUtf8(write(options, neutral)).count('<'));
+        QCOMPARE(html.count(QLatin1Char('<')),
+                 QString::fromUtf8(write(options, neutral)).count('<'));
         if (format == ExportFormat::HtmlLinks) {
             const qsizetype href = html.indexOf(QStringLiteral("href=\"")) + 6;
             const QString link = html.mid(href, html.indexOf(QLatin1Char('"'), href) - href)
@@ -148,8 +158,8 @@ void TstExportWriters::hostileValues() {
     options.header = false;
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Tsv}) {
         options.format = format;
-        const auto rows = readWithPython(write(options, files),
-                                         format == ExportFormat::Csv ? "," : "\t");
+        const auto rows =
+            readWithPython(write(options, files), format == ExportFormat::Csv ? "," : "\t");
         if (!rows)
             QSKIP("python3 is not available");
         QCOMPARE(rows->size(), 2);
