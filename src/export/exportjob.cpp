@@ -70,7 +70,8 @@ tags::Status copyRelatedFiles(const QString& templatePath, const QString& target
                               QStringList& skipped) {
     const QFileInfo templateInfo(templatePath);
     const QDir source(templateInfo.absolutePath());
-    if (QDir::cleanPath(source.absolutePath()) == QDir::cleanPath(QDir(targetFolder).absolutePath()))
+    if (QDir::cleanPath(source.absolutePath()) ==
+        QDir::cleanPath(QDir(targetFolder).absolutePath()))
         return tags::Status::success();
     QDirIterator it(source.absolutePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);

@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kVariableRole = Qt::UserRole;
 
-QPushButton* makeButton(const QString& caption, QWidget* parent, const std::function<void()>& onClick) {
+QPushButton* makeButton(const QString& caption, QWidget* parent,
+                        const std::function<void()>& onClick) {
     auto* result = new QPushButton(caption, parent);
     QObject::connect(result, &QPushButton::clicked, parent, onClick);
     return result;
@@ -99,7 +100,7 @@ QWizardPage* TExportWizardForm::createFormatsPage() {
     page->setTitle(text("ExportChooseFormat", "Choose the format of the export"));
     m_formats = new QListWidget(page);
     m_formats->setObjectName(QStringLiteral("lstFormats"));
-    const char* english[] = {"HTML table",  "HTML table with links to the files",
+    const char* english[] = {"HTML table",           "HTML table with links to the files",
                              "HTML from a template", "Comma-separated text",
                              "Tab-separated text",   "pls playlist",
                              "m3u playlist",         "NML collection for DJ software"};
@@ -132,7 +133,8 @@ QWizardPage* TExportWizardForm::createFieldsPage() {
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(makeButton(text("All", "All"), page, [this] { setAllChecked(true); }));
     buttons->addWidget(makeButton(text("None", "None"), page, [this] { setAllChecked(false); }));
-    buttons->addWidget(makeButton(text("FromColumns", "From columns"), page, [this] { applyColumns(); }));
+    buttons->addWidget(
+        makeButton(text("FromColumns", "From columns"), page, [this] { applyColumns(); }));
     buttons->addWidget(makeButton(text("Up", "Up"), page, [this] { moveField(-1); }));
     buttons->addWidget(makeButton(text("Down", "Down"), page, [this] { moveField(1); }));
     buttons->addStretch();
@@ -179,7 +181,8 @@ QWizardPage* TExportWizardForm::createTemplatesPage() {
     row->addWidget(m_template);
     row->addWidget(makeButton(text("Browse", "Browse..."), page, [this] { browseTemplate(); }));
     m_saveRelated = new QCheckBox(text("SaveRelatedFiles", "Save related files"), page);
-    m_templateUnknown = new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), page);
+    m_templateUnknown =
+        new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(text("TemplateFile", "Template file:"), page));
     layout->addLayout(row);
@@ -360,30 +363,33 @@ void TExportWizardForm::moveField(int step) {
 }
 
 void TExportWizardForm::browseTemplate() {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, text("ExportTemplate", "Template"), m_context.lastTemplateFolder,
-        QStringLiteral("*.htm *.html"));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, text("ExportTemplate", "Template"),
+                                     m_context.lastTemplateFolder, QStringLiteral("*.htm *.html"));
     if (!chosen.isEmpty())
         m_template->setText(chosen);
 }
 
 void TExportWizardForm::browseOutput() {
     const QString extension = QLatin1String(formatInfo(format()).extension);
-    const QString chosen = QFileDialog::getSaveFileName(this, text("ExportSave", "Save"),
-                                                        proposedFolder(),
-                                                        QLatin1Char('*') + extension);
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, text("ExportSave", "Save"), proposedFolder(), QLatin1Char('*') + extension);
     if (!chosen.isEmpty())
         m_fileName->setText(chosen);
 }
 
 bool TExportWizardForm::checkOutput(const QString& path) {
+    const auto samePath = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
     const QFileInfo output(path);
-    if (format() == ExportFormat::Template && output == QFileInfo(m_template->text())) {
+    if (format() == ExportFormat::Template && samePath(path, m_template->text())) {
         inform(text("ExportOverTemplate", "The template cannot be the output file."));
         return false;
     }
     for (tags::TMP3* file : m_files)
-        if (output == QFileInfo(file->FilePath())) {
+        if (samePath(path, file->FilePath())) {
             inform(text("ExportOverInput", "An exported file cannot be the output file."));
             return false;
         }
@@ -450,8 +456,8 @@ QString TExportWizardForm::writePreview() {
     QDir().mkpath(folder.path());
     const bool html = format() == ExportFormat::HtmlTable || format() == ExportFormat::HtmlLinks ||
                       format() == ExportFormat::Template;
-    const QString path = folder.filePath(html ? QStringLiteral("Preview.htm")
-                                              : QStringLiteral("Preview.txt"));
+    const QString path =
+        folder.filePath(html ? QStringLiteral("Preview.htm") : QStringLiteral("Preview.txt"));
     return runExport(path, true) ? path : QString();
 }
 

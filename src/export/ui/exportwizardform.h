@@ -34,9 +34,9 @@ public:
 
     /// What the wizard needs from its opener besides the files.
     struct Context {
-        QStringList shownColumns;    ///< captions of the list's visible columns, display order
-        QString lastTemplateFolder;  ///< "LastUsedFolderTemplate"
-        QString previewFolder;       ///< the temporary "ExportPreview" folder
+        QStringList shownColumns;   ///< captions of the list's visible columns, display order
+        QString lastTemplateFolder; ///< "LastUsedFolderTemplate"
+        QString previewFolder;      ///< the temporary "ExportPreview" folder
         bool versionValues = false;
     };
 

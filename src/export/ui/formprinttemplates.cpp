@@ -25,6 +25,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+// The shipped template sits in a static library, whose resources are not registered by
+// themselves.
+static void initPrintTemplateResources() {
+    Q_INIT_RESOURCE(printtemplates);
+}
+
 namespace exporting {
 
 namespace {
@@ -36,6 +42,7 @@ const QString kRecentKey = QStringLiteral("FormPrintTemplates/ComboBoxFilePath")
 QString TFormPrintTemplates::installDefaultTemplate(const QString& dataFolder) {
     const QString path = dataFolder + QStringLiteral("/Templates/Template1/Template.htm");
     if (!QFileInfo::exists(path)) {
+        initPrintTemplateResources();
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (QFile::copy(QStringLiteral(":/printtemplates/Template.htm"), path))
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
@@ -44,8 +51,7 @@ QString TFormPrintTemplates::installDefaultTemplate(const QString& dataFolder) {
 }
 
 TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFolder,
-                                         const settings::TMultiLanguage& language,
-                                         QWidget* parent)
+                                         const settings::TMultiLanguage& language, QWidget* parent)
     : QDialog(parent), m_store(store), m_language(language) {
     setObjectName(QStringLiteral("FormPrintTemplates"));
     setWindowTitle(text("PrintTemplatesCaption", "Print templates"));
@@ -61,8 +67,7 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     open->setObjectName(QStringLiteral("ButtonOpen"));
     auto* print = new QPushButton(text("PrintDots", "Print..."), this);
     print->setObjectName(QStringLiteral("ButtonPrint"));
-    m_emptyAsUnknown =
-        new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), this);
+    m_emptyAsUnknown = new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), this);
     m_emptyAsUnknown->setObjectName(QStringLiteral("EmptyAsUnknownCheckBox"));
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
@@ -85,8 +90,7 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(400);
     connect(m_typingPause, &QTimer::timeout, this, &TFormPrintTemplates::rebuild);
-    connect(m_path->lineEdit(), &QLineEdit::textEdited, m_typingPause,
-            qOverload<>(&QTimer::start));
+    connect(m_path->lineEdit(), &QLineEdit::textEdited, m_typingPause, qOverload<>(&QTimer::start));
     connect(m_path, &QComboBox::activated, this, &TFormPrintTemplates::rebuild);
     connect(m_emptyAsUnknown, &QCheckBox::toggled, this, &TFormPrintTemplates::rebuild);
     connect(open, &QPushButton::clicked, this, &TFormPrintTemplates::openTemplate);
@@ -181,7 +185,8 @@ void TFormPrintTemplates::printWithPreview() {
     if (!QFileInfo(m_path->currentText()).isFile())
         return;
     if (QPrinterInfo::availablePrinters().isEmpty())
-        inform(text("NoPrinters", "No printers are installed. You can still print into a PDF file."));
+        inform(
+            text("NoPrinters", "No printers are installed. You can still print into a PDF file."));
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,

@@ -42,10 +42,14 @@ TImportSaveDialog::TImportSaveDialog(const ConflictQuestion& question,
     setObjectName(QStringLiteral("ImportSaveDialog"));
     setWindowTitle(lookup(language, "AppName", "Varlo"));
     auto* form = new QFormLayout;
-    form->addRow(lookup(language, "ImportOverwrite", "Overwrite:"), pathLabel(question.target, this));
-    form->addRow(lookup(language, "ImportInfo", "Info:"), new QLabel(fileInfoText(question.target), this));
-    form->addRow(lookup(language, "ImportWithFile", "With file:"), pathLabel(question.source, this));
-    form->addRow(lookup(language, "ImportInfo", "Info:"), new QLabel(fileInfoText(question.source), this));
+    form->addRow(lookup(language, "ImportOverwrite", "Overwrite:"),
+                 pathLabel(question.target, this));
+    form->addRow(lookup(language, "ImportInfo", "Info:"),
+                 new QLabel(fileInfoText(question.target), this));
+    form->addRow(lookup(language, "ImportWithFile", "With file:"),
+                 pathLabel(question.source, this));
+    form->addRow(lookup(language, "ImportInfo", "Info:"),
+                 new QLabel(fileInfoText(question.source), this));
     auto* buttons = new QDialogButtonBox(this);
     const std::pair<ConflictAnswer, QString> choices[] = {
         {ConflictAnswer::Overwrite, lookup(language, "Overwrite", "Overwrite")},

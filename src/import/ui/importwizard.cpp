@@ -5,10 +5,10 @@
 #include "import/importworker.h"
 #include "settings/multilanguage.h"
 
+#include <QAbstractFileIconProvider>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFormLayout>
@@ -146,10 +146,10 @@ QWizardPage* TImportWizard::createRestructurePage() {
     connect(m_templates, &QComboBox::activated, this,
             [this] { m_structure->button(int(ImportStructure::Template))->setChecked(true); });
     layout->addWidget(m_templates);
-    layout->addWidget(new QLabel(text("ImportTemplateNote",
-                                      "A file whose tags lack a value of the template goes "
-                                      "directly into the destination."),
-                                 page));
+    layout->addWidget(
+        new QLabel(text("ImportTemplateNote", "A file whose tags lack a value of the template goes "
+                                              "directly into the destination."),
+                   page));
     m_destinationLabel = new QLabel(page);
     m_destinationLabel->setWordWrap(true);
     auto* browse = new QPushButton(text("Browse", "Browse..."), page);
@@ -235,8 +235,9 @@ void TImportWizard::setDestination(const QString& folder) {
     const QStorageInfo storage(folder);
     m_space->setText(storage.isValid()
                          ? text("TotalSpace", "Total space:") + QLatin1Char(' ') +
-                               QLocale().formattedDataSize(storage.bytesTotal()) + QStringLiteral("   ") +
-                               text("AvailableSpace", "Available space:") + QLatin1Char(' ') +
+                               QLocale().formattedDataSize(storage.bytesTotal()) +
+                               QStringLiteral("   ") + text("AvailableSpace", "Available space:") +
+                               QLatin1Char(' ') +
                                QLocale().formattedDataSize(storage.bytesAvailable())
                          : QString());
 }
@@ -280,16 +281,16 @@ void TImportWizard::startImport() {
     m_worker = new TImportWorker(importSettings());
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &TImportWorker::entryStarted, this,
-            [this](int index, int count, const QString& from, const QString& to) {
-                m_from->setText(from);
-                m_to->setText(to);
-                m_overall->setMaximum(count);
-                m_overall->setValue(index + 1);
-                m_count->setText(text("ImportingNfromNfiles", "Importing %1 of %2 files")
-                                     .arg(index + 1)
-                                     .arg(count));
-            });
+    connect(
+        m_worker, &TImportWorker::entryStarted, this,
+        [this](int index, int count, const QString& from, const QString& to) {
+            m_from->setText(from);
+            m_to->setText(to);
+            m_overall->setMaximum(count);
+            m_overall->setValue(index + 1);
+            m_count->setText(
+                text("ImportingNfromNfiles", "Importing %1 of %2 files").arg(index + 1).arg(count));
+        });
     connect(m_worker, &TImportWorker::fileProgress, m_fileProgress, &QProgressBar::setValue);
     connect(m_worker, &TImportWorker::entryDone, this,
             [this](const ImportEntry& entry) { m_results->addItem(entryLine(entry)); });
@@ -319,8 +320,9 @@ void TImportWizard::importDone(const ImportReport& report) {
         report.aborted
             ? text("ImportingAborted", "Import aborted: %1 copied, %2 skipped, %3 failed")
             : text("nFilesSuccessfullyImported", "%1 copied, %2 skipped, %3 failed");
-    m_count->setText(summary.arg(report.count(ImportEntry::Outcome::Copied) +
-                                 report.count(ImportEntry::Outcome::Replaced))
+    m_count->setText(summary
+                         .arg(report.count(ImportEntry::Outcome::Copied) +
+                              report.count(ImportEntry::Outcome::Replaced))
                          .arg(report.count(ImportEntry::Outcome::Skipped))
                          .arg(report.count(ImportEntry::Outcome::Failed)));
     emit importFinished(report);

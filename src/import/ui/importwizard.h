@@ -29,7 +29,7 @@ public:
     enum PageId { SelectFiles, Restructure, Progress };
 
     struct Context {
-        QString destination;       ///< "LastUsedFolderImport", else the Music folder
+        QString destination;         ///< "LastUsedFolderImport", else the Music folder
         QString restructureTemplate; ///< the main window's "DefaultTemplateRestructure"
         bool versionValues = false;
     };
