@@ -49,5 +49,7 @@ int runUpdateCheck(const QStringList& args, Io io);
 int runSearch(const QStringList& args, Io io);
 int runDuplicates(const QStringList& args, Io io);
 int runFixNames(const QStringList& args, Io io);
+int runExport(const QStringList& args, Io io);
+int runImport(const QStringList& args, Io io);
 
 } // namespace cli

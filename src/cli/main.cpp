@@ -47,7 +47,16 @@ const char kUsage[] =
     "             [--ignore-case] [--type KIND]... [--cache] [--cache-db PATH] [--reference]\n"
     "             [--json] FOLDER...\n"
     "      groups of similar files: the head's path, then a tab, the score and the path of each\n"
-    "      duplicate (files in path order)\n";
+    "      duplicate (files in path order)\n"
+    "  export --format html|html-links|template|csv|tsv|pls|m3u|nml [--fields CODES]\n"
+    "         [--template FILE] [--name NAME] [--header|--no-header] [--skip-empty] [--unknown]\n"
+    "         [--full-paths] [--tag-mode 1|2|3] [--out FILE] PATH...\n"
+    "      write the files as one document (fields default to #Art,#Tit,#Alb,#Len) to\n"
+    "      stdout, or atomically to FILE\n"
+    "  import --to DIR [--template T | --keep-structure] [--on-conflict skip|replace]\n"
+    "         [--dry-run] [--json] SOURCE...\n"
+    "      copy audio files into DIR, flat, below their source folders or in folders from\n"
+    "      a template (#Art\\#Alb); taken names are skipped unless replaced (old to the trash)\n";
 
 } // namespace
 
@@ -63,14 +72,15 @@ int main(int argc, char* argv[]) {
     const cli::Io io{out, err};
     using Runner = int (*)(const QStringList&, cli::Io);
     const std::pair<const char*, Runner> commands[] = {
-        {"show", cli::runShow},         {"set", cli::runSet},
-        {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
-        {"list", cli::runList},         {"lng", cli::runLng},
-        {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
-        {"lookup", cli::runLookup},     {"update-check", cli::runUpdateCheck},
-        {"search", cli::runSearch},     {"duplicates", cli::runDuplicates},
-        {"fix-names", cli::runFixNames}};
+        {"show", cli::runShow},          {"set", cli::runSet},
+        {"frames", cli::runFrames},      {"cache-text", cli::runCacheText},
+        {"list", cli::runList},          {"lng", cli::runLng},
+        {"rename", cli::runRename},      {"restructure", cli::runRestructure},
+        {"generate", cli::runGenerate},  {"extract", cli::runExtract},
+        {"lookup", cli::runLookup},      {"update-check", cli::runUpdateCheck},
+        {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
+        {"fix-names", cli::runFixNames}, {"export", cli::runExport},
+        {"import", cli::runImport}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

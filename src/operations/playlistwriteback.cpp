@@ -3,6 +3,10 @@
 
 #include "templatevars.h"
 
+#include "playlists/playlistwriter.h"
+#include "tags/audiofile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,43 +18,30 @@ using library::FileHandle;
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
-
-/// The values a playlist line shows: path, title and length in whole seconds.
-struct Entry {
-    QString path;
-    QString title;
-    QString seconds;
-};
-
-QList<Entry> entriesOf(const QList<FileHandle>& files, bool versionValues) {
+QList<playlists::PlaylistEntry> entriesOf(const QList<FileHandle>& files, bool versionValues) {
     const TVarScript script(versionValues);
-    QList<Entry> entries;
+    QList<playlists::PlaylistEntry> entries;
     for (const FileHandle& handle : files) {
         if (!handle)
             continue;
         tags::TMP3& file = *handle;
-        // A line break inside a title would split the entry.
-        QString title = script.GetValue(TVN::vTit, file);
-        title.replace(QLatin1Char('\r'), QLatin1Char(' '))
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        entries << Entry{script.GetValue(TVN::vPat, file), title, script.GetValue(TVN::vLes, file)};
+        entries << playlists::PlaylistEntry{script.GetValue(TVN::vPat, file),
+                                            script.GetValue(TVN::vTit, file),
+                                            file.stream().TimeLength};
     }
     return entries;
 }
 
 /// Paths in the playlist's folder or below it are written relative to it, as players
-/// expect from a playlist that moves with its music.
-QString m3uPath(const QString& path, const QString& playlistFolder) {
-    const QString prefix = playlistFolder + QLatin1Char('/');
-    return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
-}
-
-QString m3uText(const QList<Entry>& entries, const QString& playlistFolder) {
-    QString text = QStringLiteral("#EXTM3U") + kLineEnd;
-    for (const Entry& entry : entries)
-        text += QStringLiteral("#EXTINF:") + entry.seconds + QLatin1Char(',') + entry.title +
-                kLineEnd + m3uPath(entry.path, playlistFolder) + kLineEnd;
+/// expect from a playlist that moves with its music. A path with a line break is left out.
+QString m3uText(const QList<playlists::PlaylistEntry>& entries, const QString& playlistFolder) {
+    const playlists::TM3uWriter writer(playlistFolder);
+    QString text = writer.header();
+    for (const playlists::PlaylistEntry& entry : entries) {
+        QString lines;
+        if (writer.entry(entry, lines))
+            text += lines;
+    }
     return text;
 }
 
@@ -68,18 +59,15 @@ QString plsName(const QString& playlistPath) {
     return {};
 }
 
-QString plsText(const QList<Entry>& entries, const QString& name) {
-    QString text = QStringLiteral("[playlist]") + kLineEnd;
-    text += QStringLiteral("PlaylistName=") + name + kLineEnd;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString n = QString::number(i + 1);
-        text += QStringLiteral("File") + n + QLatin1Char('=') + entries[i].path + kLineEnd;
-        text += QStringLiteral("Title") + n + QLatin1Char('=') + entries[i].title + kLineEnd;
-        text += QStringLiteral("Length") + n + QLatin1Char('=') + entries[i].seconds + kLineEnd;
+QString plsText(const QList<playlists::PlaylistEntry>& entries, const QString& name) {
+    playlists::TPlsWriter writer;
+    QString text = writer.header(name);
+    for (const playlists::PlaylistEntry& entry : entries) {
+        QString lines;
+        if (writer.entry(entry, lines))
+            text += lines;
     }
-    text += QStringLiteral("NumberOfEntries=") + QString::number(entries.size()) + kLineEnd;
-    text += QStringLiteral("Version=2") + kLineEnd;
-    return text;
+    return text + writer.footer();
 }
 
 tags::Status writeAtomically(const QString& path, const QString& text) {
@@ -100,8 +88,8 @@ tags::Status writePlaylistBack(const QString& playlistPath, const QList<FileHand
     if (extension == QLatin1String("fls"))
         return tags::Status::success(); // this list format is read, never written
     if (extension == QLatin1String("m3u") || extension == QLatin1String("m3u8"))
-        return writeAtomically(playlistPath,
-                               m3uText(entriesOf(files, versionValues), info.absolutePath()));
+        return writeAtomically(playlistPath, m3uText(entriesOf(files, versionValues),
+                                                     QDir::cleanPath(info.absolutePath())));
     if (extension == QLatin1String("pls"))
         return writeAtomically(playlistPath,
                                plsText(entriesOf(files, versionValues), plsName(playlistPath)));

@@ -293,16 +293,25 @@ QString TVarScript::ReplaceByCaptions(const QString& text) const {
 QString TVarScript::ReplaceByValues(const QString& text, tags::TMP3& file, bool* hadEmpty,
                                     const std::function<QString(const QString&)>& filter) const {
     QString result;
+    result.reserve(text.size());
     bool empty = false;
-    walkTemplate(
-        text,
-        [&](TVN v) {
-            const QString value = GetValue(v, file);
-            if (rawValue(v, file).trimmed().isEmpty())
+    for (qsizetype i = 0; i < text.size();) {
+        const std::optional<TVN> found =
+            text[i] == QLatin1Char('#') ? findVariable(QStringView(text).mid(i)) : std::nullopt;
+        if (!found) {
+            result += text[i++];
+            continue;
+        }
+        if (ReplacedVariables.test(size_t(*found))) {
+            const QString value = GetValue(*found, file);
+            if (rawValue(*found, file).trimmed().isEmpty())
                 empty = true;
             result += filter ? filter(value) : value;
-        },
-        [&](QChar c) { result += c; });
+        } else {
+            result += QStringView(text).mid(i, kCodeLength);
+        }
+        i += kCodeLength;
+    }
     if (hadEmpty)
         *hadEmpty = empty;
     return result;

@@ -105,6 +105,9 @@ public:
     QString Separator = QStringLiteral(",");
     /// In a record line, a separator right after another one is dropped (empty fields).
     bool CollapseSeparators = false;
+    /// The variables ReplaceByValues fills in; the codes of all others stay as written
+    /// (an export fills only the variables it offers).
+    std::bitset<kVariableCount> ReplacedVariables = std::bitset<kVariableCount>().set();
 
     bool IsVariable(QStringView code) const { return findVariable(code).has_value(); }
     /// The variable's value, trimmed; the unknown text when empty and UnknownIfEmpty is set.

@@ -180,6 +180,24 @@ Status moveFileNoReplace(const QString& from, const QString& to) {
         return moveError(from, to, QStringLiteral("a file of that name already exists"));
     if (error == EXDEV)
         return copyThenRemove(from, to);
+    if (error == EINVAL || error == ENOSYS) {
+        // Some file systems (older NFS, some FUSE mounts) refuse RENAME_NOREPLACE; a hard link
+        // fails on an existing name just the same.
+        if (::link(src.constData(), dst.constData()) == 0) {
+            ::unlink(src.constData());
+            return Status::success();
+        }
+        if (errno == EEXIST)
+            return moveError(from, to, QStringLiteral("a file of that name already exists"));
+        // Without hard links either (FAT): check, then rename; only a file appearing in
+        // between could still be replaced.
+        struct stat existing {};
+        if (::lstat(dst.constData(), &existing) == 0)
+            return moveError(from, to, QStringLiteral("a file of that name already exists"));
+        if (::rename(src.constData(), dst.constData()) == 0)
+            return Status::success();
+        return moveError(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+    }
     return moveError(from, to, QString::fromLocal8Bit(std::strerror(error)));
 }
 

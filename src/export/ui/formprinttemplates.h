@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QPrinter;
+class QProgressBar;
+class QSettings;
+class QTextBrowser;
+class QTimer;
+
+namespace settings {
+class TMultiLanguage;
+}
+namespace tags {
+class TMP3;
+}
+
+namespace exporting {
+
+/// The print window: fills a user's HTML template with the selected files, shows the page
+/// and prints it (or writes a PDF) through a print preview.
+class TFormPrintTemplates : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kRecentTemplates = 10;
+
+    /// `store` keeps the recent-template list; `dataFolder` holds the default template.
+    TFormPrintTemplates(QSettings& store, const QString& dataFolder,
+                        const settings::TMultiLanguage& language, QWidget* parent = nullptr);
+    ~TFormPrintTemplates() override;
+
+    /// The files to print (borrowed rows, read on the GUI thread only).
+    void setFiles(QList<tags::TMP3*> files, bool versionValues);
+    /// Makes `path` the template: first in the recent list, at most ten kept.
+    void chooseTemplate(const QString& path);
+    QStringList recentTemplates() const;
+    /// Fills the template and shows the page; false when the template cannot be read.
+    bool rebuild();
+    /// The filled page, as shown.
+    QString pageHtml() const;
+    /// Prints the shown page into a PDF file (works without any printer).
+    bool printToPdf(const QString& path);
+    QTextBrowser* browser() const { return m_browser; }
+
+    /// Installs the shipped template below `dataFolder` unless a copy is already there (a
+    /// user's edited copy is never replaced) and returns its path.
+    static QString installDefaultTemplate(const QString& dataFolder);
+
+    /// Tells about a missing printer; replaced by tests.
+    std::function<void(const QString&)> inform;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString text(const char* key, const char* english) const;
+    void openTemplate();
+    void printWithPreview();
+    void saveRecent();
+
+    QSettings& m_store;
+    const settings::TMultiLanguage& m_language;
+    QList<tags::TMP3*> m_files;
+    bool m_versionValues = false;
+    QComboBox* m_path = nullptr;
+    QCheckBox* m_emptyAsUnknown = nullptr;
+    QTextBrowser* m_browser = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTimer* m_typingPause = nullptr;
+};
+
+} // namespace exporting
