@@ -167,7 +167,8 @@ int runExport(const QStringList& args, Io io) {
     ExportArgs parsed;
     if (!parseArguments(args, parsed, io.err))
         return UsageError;
-    const QStringList files = collectAudioFiles(parsed.paths);
+    const library::AudioFileListing listing = collectAudioFiles(parsed.paths);
+    const QStringList& files = listing.files;
     QSaveFile saveFile(parsed.out);
     QFile stdoutFile;
     QIODevice* device = &saveFile;
@@ -199,7 +200,8 @@ int runExport(const QStringList& args, Io io) {
     stdoutFile.flush();
     if (!parsed.out.isEmpty())
         io.out << "exported " << written << " files to " << parsed.out << "\n";
-    return failed ? SomeFailed : Ok;
+    const bool namesLeftOut = reportUnusableNames(listing.unusableNames, io.err);
+    return failed || namesLeftOut ? SomeFailed : Ok;
 }
 
 } // namespace cli
