@@ -32,5 +32,8 @@ int runRename(const QStringList& args, Io io);
 int runRestructure(const QStringList& args, Io io);
 int runGenerate(const QStringList& args, Io io);
 int runExtract(const QStringList& args, Io io);
+int runEdit(const QStringList& args, Io io);
+int runPicture(const QStringList& args, Io io);
+int runAutoCorrect(const QStringList& args, Io io);
 
 } // namespace cli

@@ -25,7 +25,21 @@ const char kUsage[] =
     "  extract --template T [--dry-run] FILE...   set tags and cut them out of file names\n"
     "      rename, restructure, generate and extract take --on-conflict skip|rename|replace:\n"
     "      a taken name is skipped (default), numbered \" (1)\" or replaced (old file to the "
-    "trash)\n";
+    "trash)\n"
+    "  edit [--tag-mode 1|2|3] [--json] FILE...   fields the files share (KEY, common|mixed, "
+    "value)\n"
+    "  edit [--tag-mode 1|2|3] -f KEY=VALUE [-f ...] FILE...\n"
+    "                                             edit as the tag editor does (KEY: TIT2, "
+    "TALB,\n"
+    "                                             Comment, MainGenre ...; \\n a line break) "
+    "and save\n"
+    "  picture list [--json] FILE...              the pictures of MPEG files\n"
+    "  picture add [--type N] [--description T] [--replace] IMAGE FILE...\n"
+    "  picture remove --index N|--all FILE...     add or remove pictures and save\n"
+    "  picture extract [--index N] --out DIR FILE...\n"
+    "                                             write pictures to DIR, never over a file\n"
+    "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
+    "                                             the auto-correct list, or TEXT as typed\n";
 
 } // namespace
 
@@ -44,7 +58,9 @@ int main(int argc, char* argv[]) {
         {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
         {"list", cli::runList},         {"lng", cli::runLng},
         {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract}};
+        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
+        {"edit", cli::runEdit},         {"picture", cli::runPicture},
+        {"autocorrect", cli::runAutoCorrect}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

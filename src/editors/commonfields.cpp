@@ -139,8 +139,12 @@ QString readV2(tags::TMP3& file, const CommonField& field) {
         tags::TID3Frame* frame = file.ID3v2().FindFrame("TCON");
         return frame ? tags::GenreTextOf(*frame) : QString();
     }
-    case K::Comment:
-        return plainBreaks(file.id3v2Comment());
+    case K::Comment: {
+        tags::TID3Frame* frame = file.commentFrame();
+        return frame ? withoutTrailingBreaks(
+                           tags::SplitTextForm(tags::GetFrameText(*frame)).mid(2).join('\n'))
+                     : QString();
+    }
     case K::LyricsLang:
         return readLyrics(file).language;
     case K::LyricsDesc:

@@ -31,7 +31,8 @@ QString typeInto(const TAutoCorrectList& list, const QString& keys) {
             continue;
         }
         text.insert(caret++, key);
-        if (const auto correction = autoCorrection(list, text, caret, AutoCorrectTrigger::typed(key)))
+        if (const auto correction =
+                autoCorrection(list, text, caret, AutoCorrectTrigger::typed(key)))
             applyCorrection(*correction, text, caret);
     }
     return text.left(caret) + QLatin1Char('^') + text.mid(caret);
@@ -45,17 +46,28 @@ private slots:
     void typing_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("result");
-        QTest::newRow("word and blank") << "teh " << "the ^";
-        QTest::newRow("longer word") << "tehx " << "tehx ^";
-        QTest::newRow("word in a sentence") << "a teh b" << "a the b^";
-        QTest::newRow("line break") << "teh\n" << "the\n^";
-        QTest::newRow("character at once") << "me@x" << "me(at)x^";
-        QTest::newRow("case matters") << "Teh " << "Teh ^";
-        QTest::newRow("leaving at a word end") << "teh|" << "the^";
-        QTest::newRow("leaving inside a word") << "tehx<|" << "teh^x";
-        QTest::newRow("blank typed before a word") << "teh< " << "te ^h";
-        QTest::newRow("leaving twice") << "teh||" << "the^";
-        QTest::newRow("first entry wins") << "feat " << "ft. ^";
+        QTest::newRow("word and blank") << "teh "
+                                        << "the ^";
+        QTest::newRow("longer word") << "tehx "
+                                     << "tehx ^";
+        QTest::newRow("word in a sentence") << "a teh b"
+                                            << "a the b^";
+        QTest::newRow("line break") << "teh\n"
+                                    << "the\n^";
+        QTest::newRow("character at once") << "me@x"
+                                           << "me(at)x^";
+        QTest::newRow("case matters") << "Teh "
+                                      << "Teh ^";
+        QTest::newRow("leaving at a word end") << "teh|"
+                                               << "the^";
+        QTest::newRow("leaving inside a word") << "tehx<|"
+                                               << "teh^x";
+        QTest::newRow("blank typed before a word") << "teh< "
+                                                   << "te ^h";
+        QTest::newRow("leaving twice") << "teh||"
+                                       << "the^";
+        QTest::newRow("first entry wins") << "feat "
+                                          << "ft. ^";
     }
     void typing() {
         QFETCH(QString, keys);
@@ -95,9 +107,12 @@ private slots:
     void textsTheFileCannotHoldAreRefused_data() {
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
-        QTest::newRow("tab") << "a\tb" << "c";
-        QTest::newRow("line break") << "a" << "b\nc";
-        QTest::newRow("empty find") << "" << "c";
+        QTest::newRow("tab") << "a\tb"
+                             << "c";
+        QTest::newRow("line break") << "a"
+                                    << "b\nc";
+        QTest::newRow("empty find") << ""
+                                    << "c";
     }
     void textsTheFileCannotHoldAreRefused() {
         QFETCH(QString, find);
