@@ -10,6 +10,7 @@
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
 #include "app/prompter.h"
+#include "settings/appcontext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
 
     auto prompter = std::make_unique<SilentPrompter>();
     const SilentPrompter* questions = prompter.get();
-    app::TFormMain window(nullptr, std::move(prompter));
+    settings::TAppContext context;
+    app::TFormMain window(context, nullptr, std::move(prompter));
     window.options().setValue(QStringLiteral("chkCache"), cache);
     window.commands().setShowChangeWarning(false);
     window.show();

@@ -106,22 +106,18 @@ QList<library::FileHandle> TFileListModel::files() const {
     return result;
 }
 
-bool TFileListModel::offerFreshObject(const library::FileHandle& fresh) {
-    for (int row = 0; row < int(m_rows.size()); ++row) {
-        library::FileHandle& current = m_rows[row].file;
-        if (!current || current->FilePath() != fresh->FilePath())
-            continue;
-        if (current->IsSyn() || current->Changed())
-            return false;
-        release(current);
-        m_rowOf.remove(current.get());
-        current = fresh;
-        adopt(current);
-        m_rowOf.insert(current.get(), row);
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        return true;
-    }
-    return false;
+bool TFileListModel::replaceFile(const library::FileHandle& old, const library::FileHandle& fresh) {
+    const int row = rowOf(old.get());
+    if (row < 0)
+        return false;
+    library::FileHandle& current = m_rows[row].file;
+    release(current);
+    m_rowOf.remove(current.get());
+    current = fresh;
+    adopt(current);
+    m_rowOf.insert(current.get(), row);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
 }
 
 void TFileListModel::refreshFile(const tags::TMP3& file) {

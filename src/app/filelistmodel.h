@@ -41,9 +41,9 @@ public:
     /// The row showing this object; -1 when none.
     int rowOf(const tags::TMP3* file) const;
     QList<library::FileHandle> files() const;
-    /// Replaces a row's object with one read afresh (the cache synchroniser's result) when
-    /// the row still shows the same file, has not been read yet and has no changes.
-    bool offerFreshObject(const library::FileHandle& fresh);
+    /// Puts `fresh` in the row of `old` (a file read afresh by the cache synchroniser);
+    /// false when no row shows `old`.
+    bool replaceFile(const library::FileHandle& old, const library::FileHandle& fresh);
     /// Redraws the row of this object.
     void refreshFile(const tags::TMP3& file);
     void refreshAll();

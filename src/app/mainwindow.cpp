@@ -1,8 +1,6 @@
 #include "mainwindow.h"
 
 #include "filelistmodel.h"
-#include "library/cachescanner.h"
-#include "library/folderscanner.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "settings/ui/translatewidgets.h"
@@ -49,16 +47,14 @@ private:
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent, std::unique_ptr<TPrompter> prompter)
-    : QMainWindow(parent),
+TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
+                     std::unique_ptr<TPrompter> prompter)
+    : QMainWindow(parent), m_context(context),
       m_prompter(prompter ? std::move(prompter) : std::make_unique<TMessageBoxPrompter>(this)),
+      m_session(std::make_unique<operations::TListSession>(context, *m_prompter)),
       m_player(std::make_unique<PendingPlayerList>()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Varlo"));
-    m_settings.load(m_store);
-    m_state.load(m_store);
-    m_language = settings::TMultiLanguage(settings::TMultiLanguage::defaultLangFile());
-    m_language.setLanguage(m_language.chooseLanguage(m_settings.language()));
 
     m_folderFiles = new TFileListModel(this);
     m_searchFiles = new TFileListModel(this);
@@ -95,28 +91,22 @@ TFormMain::TFormMain(QWidget* parent, std::unique_ptr<TPrompter> prompter)
 
     createSummaryDock();
     createStatusBar();
-    createScanners();
+    connectSession();
     createMenus();
 
     m_selectionTimer.setSingleShot(true);
     m_selectionTimer.setInterval(100);
     connect(&m_selectionTimer, &QTimer::timeout, this, &TFormMain::showSummary);
 
-    m_commonMode = m_state.commonMode();
-    m_displayedVersion = m_commonMode ? 3 : qBound(1, m_state.workMode(), 3);
-    m_versionBeforeCommon = qBound(1, m_state.latestWorkMode(), 3);
     applyViewToRows();
     restoreState();
-    settings::translateWidget(this, m_language);
+    settings::translateWidget(this, m_context.language());
     updateCounts();
 }
 
 TFormMain::~TFormMain() {
-    // Scanners first: no batch may arrive while the lists are torn down.
-    if (m_folderScanner)
-        m_folderScanner->stop();
-    if (m_cacheScanner)
-        m_cacheScanner->stop();
+    // The session first: its scanners stop, and no batch arrives while the lists go.
+    m_session.reset();
 }
 
 void TFormMain::setReady() {
@@ -125,9 +115,7 @@ void TFormMain::setReady() {
 }
 
 void TFormMain::reloadOptions() {
-    m_store.sync();
-    m_settings.load(m_store);
-    chooseActiveScanner();
+    m_session->chooseActiveScanner();
     applyViewToRows();
 }
 
@@ -159,14 +147,15 @@ void TFormMain::createFolderTree() {
 
     connect(m_folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (m_settings.autoLoadSelected() && current.isValid())
+                if (options().autoLoadSelected() && current.isValid())
                     openPath(m_folderModel->filePath(current));
             });
     connect(m_folderTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         const QString path = m_folderModel->filePath(index);
-        if (path == m_currentFolder)
-            m_currentFolder.clear(); // a double click opens the folder again
-        openPath(path);
+        if (path == currentFolder() && m_ready)
+            m_session->open(path); // a double click lists the folder again
+        else
+            openPath(path);
     });
     connect(m_folderModel, &QFileSystemModel::fileRenamed, this, &TFormMain::onTreeFolderRenamed);
 }
@@ -194,7 +183,7 @@ QTreeView* TFormMain::createFileList(TFileListModel* model, const QString& objec
         else
             header->resizeSection(column, columns[column].defaultWidth);
     }
-    settings::applyColumnLayoutText(header, m_state.columnLayout(objectName));
+    settings::applyColumnLayoutText(header, state().columnLayout(objectName));
     connect(header, &QHeaderView::sectionClicked, this, &TFormMain::sortByColumnClick);
     connect(view, &QTreeView::activated, this, &TFormMain::onRowActivated);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -237,18 +226,7 @@ void TFormMain::createStatusBar() {
     statusBar()->addWidget(m_countsPanel);
     statusBar()->addWidget(m_undoPanel);
     statusBar()->addWidget(m_statusPanel, 1);
-    statusBar()->setVisible(m_state.statusBarVisible());
-}
-
-void TFormMain::createScanners() {
-    m_folderScanner = std::make_unique<library::TFolderScanner>();
-    connectScanner(m_folderScanner.get());
-    chooseActiveScanner();
-    connect(&m_settings, &settings::Settings::valueChanged, this, [this](const QString& name) {
-        if (name == QLatin1String(settings::names::chkCache) ||
-            name == QLatin1String(settings::names::chkBackgroundSynching))
-            chooseActiveScanner();
-    });
+    statusBar()->setVisible(state().statusBarVisible());
 }
 
 void TFormMain::restoreState() {
@@ -257,11 +235,11 @@ void TFormMain::restoreState() {
                                 : QRect(0, 0, 1280, 800);
     resize(available.width() * 4 / 5, available.height() * 4 / 5);
     move(available.center() - rect().center());
-    settings::restoreWindowState(m_store, *this);
-    const int sort = m_state.sortColumn();
-    if (m_settings.alwaysSorting() && sort >= 0 && sort < int(fileColumns().size())) {
+    settings::restoreWindowState(m_context.store(), *this);
+    const int sort = state().sortColumn();
+    if (options().alwaysSorting() && sort >= 0 && sort < int(fileColumns().size())) {
         m_sortColumn = sort;
-        m_sortDescending = m_state.sortDescending();
+        m_sortDescending = state().sortDescending();
         m_folderList->header()->setSortIndicatorShown(true);
         m_folderList->header()->setSortIndicator(sort, m_sortDescending ? Qt::DescendingOrder
                                                                         : Qt::AscendingOrder);
@@ -269,27 +247,22 @@ void TFormMain::restoreState() {
 }
 
 void TFormMain::saveState() {
-    m_state.setValue(QLatin1String(settings::windownames::CommonMode), m_commonMode);
-    m_state.setValue(QLatin1String(settings::windownames::WorkMode),
-                     m_commonMode ? m_versionBeforeCommon : m_displayedVersion);
-    m_state.setValue(QLatin1String(settings::windownames::LatestWorkMode), m_versionBeforeCommon);
-    m_state.setValue(QLatin1String(settings::windownames::SortColumn), m_sortColumn);
-    m_state.setValue(QLatin1String(settings::windownames::SortDescending), m_sortDescending);
-    m_state.setValue(QLatin1String(settings::windownames::StatusBar), statusBar()->isVisible());
+    namespace names = settings::windownames;
+    m_session->storeTagMode();
+    state().setValue(QLatin1String(names::SortColumn), m_sortColumn);
+    state().setValue(QLatin1String(names::SortDescending), m_sortDescending);
+    state().setValue(QLatin1String(names::StatusBar), statusBar()->isVisible());
     for (QTreeView* list : {m_folderList, m_searchList})
-        m_state.setColumnLayout(list->objectName(), settings::columnLayoutText(list->header()));
-    settings::saveWindowState(m_store, *this);
-    m_state.save(m_store);
-    m_store.sync();
+        state().setColumnLayout(list->objectName(), settings::columnLayoutText(list->header()));
+    settings::saveWindowState(m_context.store(), *this);
+    m_context.saveWindowState();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    stopScan();
-    if (!mayLeaveCurrentList()) {
+    if (!m_session->prepareToQuit()) {
         event->ignore();
         return;
     }
-    rememberCurrentFolder();
     saveState();
     event->accept();
 }

@@ -3,13 +3,10 @@
 #include "filecolumns.h"
 #include "library/cachesync.h"
 #include "operations/filecommand.h"
-#include "operations/undolist.h"
+#include "operations/listsession.h"
 #include "prompter.h"
 #include "selectionsummary.h"
-#include "settings/mainwindowstate.h"
-#include "settings/multilanguage.h"
-#include "settings/registrysave.h"
-#include "settings/settings.h"
+#include "settings/appcontext.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -25,39 +22,38 @@ class QStackedWidget;
 class QTabBar;
 class QTreeView;
 
-namespace library {
-class TBaseScanner;
-class TCacheScanner;
-class TFolderScanner;
-} // namespace library
-
 namespace app {
 
 class PlayerHandOff;
 class TCommandSet;
 class TFileListModel;
 
-/// The main window: folder tree, file list and the commands that work on it.
+/// The main window: folder tree, file lists and the wiring of the commands. What the folder
+/// list shows and what is done to it lives in its list session; the window turns the
+/// session's signals into view updates.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    /// `prompter` answers questions (message boxes by default).
-    explicit TFormMain(QWidget* parent = nullptr, std::unique_ptr<TPrompter> prompter = nullptr);
+    /// `context` holds the settings and texts and outlives the window; `prompter` answers
+    /// questions (message boxes by default).
+    explicit TFormMain(settings::TAppContext& context, QWidget* parent = nullptr,
+                       std::unique_ptr<TPrompter> prompter = nullptr);
     ~TFormMain() override;
 
     /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") in the file list. Ignored
     /// until the window is ready and when the path is already open.
     void openPath(const QString& path);
+    /// The folder list's session: what is open, its undo list and its operations.
+    operations::TListSession& session() const { return *m_session; }
     /// The folder or playlist file now shown; empty when nothing is open.
-    QString currentFolder() const { return m_currentFolder; }
-    bool playlistMode() const { return m_playlistMode; }
-    bool playlistModified() const { return m_playlistModified; }
+    QString currentFolder() const { return m_session->currentFolder(); }
+    bool playlistMode() const { return m_session->playlistMode(); }
 
     /// Set at the first idle moment after start; before it, tree selections open nothing.
     void setReady();
     bool isReady() const { return m_ready; }
 
-    /// Reads the settings again after someone else stored them (the first-start dialog).
+    /// Applies settings changed outside the options dialog (the first-start dialog).
     void reloadOptions();
     /// Shows the folder tree with the "Folder" page (0) or the "Search" page (1).
     void showPage(int page);
@@ -65,9 +61,13 @@ public:
     /// The player that files handed over at start or by a second start go to.
     PlayerHandOff& player() { return *m_player; }
 
-    settings::Settings& options() { return m_settings; }
-    settings::TMainWindowState& state() { return m_state; }
-    const settings::TRecentFolders& recentFolders() const { return m_state.recentFolders(); }
+    settings::TAppContext& context() { return m_context; }
+    settings::Settings& options() { return m_context.options(); }
+    settings::TMainWindowState& state() { return m_context.state(); }
+    const settings::TRecentFolders& recentFolders() const {
+        return m_context.state().recentFolders();
+    }
+    TPrompter& prompter() { return *m_prompter; }
 
     // --- the lists ---
     TFileListModel& folderFiles() const { return *m_folderFiles; }
@@ -76,20 +76,18 @@ public:
     TFileListModel& currentFiles() const;
     QTreeView& currentListView() const;
     QTreeView& folderListView() const { return *m_folderList; }
-    bool isScanning() const;
+    bool isScanning() const { return m_session->isScanning(); }
     /// Stops the running scan; the rows found so far stay.
-    void stopScan();
+    void stopScan() { m_session->stopScan(); }
     /// The selected rows' files of the current list, in list order.
     QList<library::FileHandle> selectedFiles() const;
     /// The summary shown for the selection (several files: built 100 ms after the change).
     const SelectionSummary& summary() const { return m_summary; }
 
     // --- view ---
-    bool commonMode() const { return m_commonMode; }
-    void setCommonMode(bool common);
+    bool commonMode() const { return m_session->commonMode(); }
     /// 1 ID3v1 only, 2 ID3v2 only, 3 mixed.
-    int displayedVersion() const { return m_displayedVersion; }
-    void setDisplayedVersion(int version);
+    int displayedVersion() const { return m_session->displayedVersion(); }
     /// Sorts the current list as a click on a column's header does.
     void sortByColumnClick(int column);
     int sortColumn() const { return m_sortColumn; }
@@ -97,23 +95,24 @@ public:
 
     // --- commands ---
     TCommandSet& commands() const { return *m_commands; }
-    operations::TUndoList& undoList() { return m_undo; }
-    /// Runs one step over the selected files of the current list as one undoable command.
+    operations::TUndoList& undoList() { return m_session->undoList(); }
+    /// Runs one step over the selected files of the current list as one undoable command,
+    /// after the change warning when several files are selected.
     operations::CommandReport runOnSelection(const QString& command,
                                              const operations::FileStep& step);
     /// Writes every changed file of the folder list; false when some could not be saved.
-    bool saveChanges();
+    bool saveChanges() { return m_session->saveChanges(); }
     /// Undoes the last command.
-    void undoLast();
+    void undoLast() { m_session->undoLast(); }
     /// Moves the selected files to the trash after asking; rows whose files went leave.
-    void recycleSelection();
+    void recycleSelection() { m_session->recycle(selectedFiles()); }
     /// Removes the selected rows from the list when none has unsaved changes.
-    void clearSelectedRows();
+    void clearSelectedRows() { m_session->removeFiles(selectedFiles()); }
     /// Leaves the current folder (asking about unsaved changes first).
-    void closeCurrentFolder();
+    void closeCurrentFolder() { m_session->close(); }
 
     /// A language text by key.
-    QString text(const QString& key) const { return m_language.Lookup(key); }
+    QString text(const QString& key) const { return m_context.text(key); }
     /// The status panels: counts ("selected : rows"), undo and status texts.
     QString statusPanelText(int panel) const;
 
@@ -131,24 +130,19 @@ private:
     void createSummaryDock();
     void createStatusBar();
     void createMenus();
-    void createScanners();
     void restoreState();
     void saveState();
 
-    // scanning (mainwindowscan.cpp)
-    void connectScanner(library::TBaseScanner* scanner);
-    void chooseActiveScanner();
-    void onFilesFound(const QList<library::FileHandle>& files);
+    // the session's signals (mainwindowscan.cpp)
+    void connectSession();
+    void onFilesAdded(const QList<library::FileHandle>& files);
+    void onFilesRemoved(const QList<library::FileHandle>& files);
+    void onCurrentFolderChanged(const QString& path);
     void onScanFinished();
-    bool leaveListFor(const QString& path);
-    void openFolder(const QString& path);
-    void openPlaylist(const QString& path);
-    bool mayLeaveCurrentList();
-    void rememberCurrentFolder();
+    void showCurrentFolderInTree();
     void rebuildRecentMenu();
     void onTreeFolderRenamed(const QString& parentPath, const QString& oldName,
                              const QString& newName);
-    tags::TagOptions currentTagOptions() const;
 
     // commands (mainwindowcommands.cpp, mainwindowtemplates.cpp)
     void connectCommands();
@@ -158,12 +152,7 @@ private:
                             const std::function<tags::Status(tags::TMP3&, const QString&)>& step);
     void updateCommandState();
     void showOptions();
-    void afterCommand(const operations::CommandReport& report);
-    operations::CommandReport runWithProgress(const QString& command,
-                                              const QList<library::FileHandle>& files,
-                                              const operations::FileStep& step);
     void chooseAndOpenFolder();
-    void refreshFolder();
 
     // list behaviour (mainwindowlist.cpp)
     void onSelectionChanged();
@@ -175,11 +164,9 @@ private:
     void applySortAfterScan();
     void showStatus(const QString& status);
 
-    settings::TRegistrySave m_store;
-    settings::Settings m_settings;
-    settings::TMainWindowState m_state;
-    settings::TMultiLanguage m_language;
+    settings::TAppContext& m_context;
     std::unique_ptr<TPrompter> m_prompter;
+    std::unique_ptr<operations::TListSession> m_session;
     std::unique_ptr<PlayerHandOff> m_player;
 
     QFileSystemModel* m_folderModel = nullptr;
@@ -198,22 +185,9 @@ private:
     QLabel* m_statusPanel = nullptr;
     QMenu* m_recentMenu = nullptr;
     TCommandSet* m_commands = nullptr;
-    operations::TUndoList m_undo;
     QTimer m_enablingTimer;
 
-    std::unique_ptr<library::TFolderScanner> m_folderScanner;
-    std::unique_ptr<library::TCacheScanner> m_cacheScanner;
-    library::TBaseScanner* m_scanner = nullptr; ///< the one that opens folders now
-
-    QString m_currentFolder;
     bool m_ready = false;
-    /// A command or save runs and pumps events for its progress: nothing else may start.
-    bool m_busy = false;
-    bool m_playlistMode = false;
-    bool m_playlistModified = false;
-    bool m_commonMode = false;
-    int m_displayedVersion = 3;
-    int m_versionBeforeCommon = 3;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
     SelectionSummary m_summary;

@@ -49,10 +49,11 @@ void TFormMain::numberByTrackButton(const library::FileHandle& file) {
     if (!button.isChecked())
         return;
     const int track = button.takeNextTrack();
-    operations::runPerFile(m_undo, QStringLiteral("TrackNumMode"), {file}, [track](tags::TMP3& f) {
-        f.setTrack(track);
-        return tags::Status::success();
-    });
+    operations::runPerFile(m_session->undoList(), QStringLiteral("TrackNumMode"), {file},
+                           [track](tags::TMP3& f) {
+                               f.setTrack(track);
+                               return tags::Status::success();
+                           });
 }
 
 void TFormMain::showSummary() {
@@ -77,37 +78,14 @@ void TFormMain::showStatus(const QString& status) {
 
 // --- view ---
 
-void TFormMain::setCommonMode(bool common) {
-    if (common == m_commonMode)
-        return;
-    m_commonMode = common;
-    if (common) {
-        m_versionBeforeCommon = m_displayedVersion;
-        m_displayedVersion = 3;
-    } else {
-        m_displayedVersion = m_versionBeforeCommon;
-    }
-    applyViewToRows();
-}
-
-void TFormMain::setDisplayedVersion(int version) {
-    version = qBound(1, version, 3);
-    if (version == m_displayedVersion)
-        return;
-    m_displayedVersion = version;
-    if (!m_commonMode)
-        m_versionBeforeCommon = version;
-    applyViewToRows();
-}
-
 /// Every row takes the new tag mode: its object's options and its texts and icon.
 void TFormMain::applyViewToRows() {
-    const tags::TagOptions options = currentTagOptions();
-    const RowView view{m_commonMode, m_settings.leadingZero()};
+    const tags::TagOptions tagOptions = m_session->tagOptions();
+    const RowView view{commonMode(), options().leadingZero()};
     for (TFileListModel* model : {m_folderFiles, m_searchFiles}) {
         for (const library::FileHandle& file : model->files())
-            file->setOptions(options);
-        model->setDisplayedVersion(m_displayedVersion);
+            file->setOptions(tagOptions);
+        model->setDisplayedVersion(displayedVersion());
         model->setView(view);
     }
     if (currentListView().selectionModel())
@@ -127,12 +105,12 @@ void TFormMain::sortByColumnClick(int column) {
                                                                   : Qt::AscendingOrder);
     }
     currentFiles().sortRows(m_sortColumn, m_sortDescending);
-    if (m_playlistMode && &currentFiles() == m_folderFiles)
-        m_playlistModified = true;
+    if (&currentFiles() == m_folderFiles)
+        m_session->markPlaylistModified();
 }
 
 void TFormMain::applySortAfterScan() {
-    if (m_sortColumn >= 0 && m_settings.alwaysSorting()) {
+    if (m_sortColumn >= 0 && options().alwaysSorting()) {
         m_folderFiles->sortRows(m_sortColumn, m_sortDescending);
         m_searchFiles->sortRows(m_sortColumn, m_sortDescending);
         return;

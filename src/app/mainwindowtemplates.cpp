@@ -14,13 +14,13 @@ namespace app {
 void TFormMain::runTemplateCommand(
     const QString& command, const char* defaultName,
     const std::function<tags::Status(tags::TMP3&, const QString&)>& step) {
-    const QString proposal = m_state.value(QLatin1String(defaultName)).toString();
+    const QString proposal = state().value(QLatin1String(defaultName)).toString();
     const std::optional<QString> templateText =
         m_prompter->askText(m_commands->action(command)->text().remove(QLatin1Char('&')),
                             QStringLiteral("Template:"), proposal);
     if (!templateText || templateText->isEmpty())
         return;
-    m_state.setValue(QLatin1String(defaultName), *templateText);
+    state().setValue(QLatin1String(defaultName), *templateText);
     runOnSelection(command, [&](tags::TMP3& file) { return step(file, *templateText); });
 }
 
@@ -29,13 +29,15 @@ void TFormMain::connectFileNameCommands() {
         if (!m_commands->action(name))
             continue;
         m_commands->setHandler(name, [this, name] {
+            const settings::Settings& settings = this->options();
             operations::FileNameCommandOptions options =
-                operations::FileNameCommandOptions::fromSettings(m_settings);
-            options.names.versionValues = m_commonMode;
+                operations::FileNameCommandOptions::fromSettings(settings);
+            options.names.versionValues = commonMode();
             options.quickRenameScheme =
-                m_state.value(QLatin1String(settings::windownames::QuickRenameScheme)).toString();
+                state().value(QLatin1String(settings::windownames::QuickRenameScheme)).toString();
             options.renameTemplate =
-                m_state.value(QLatin1String(settings::windownames::DefaultTemplateRename))
+                state()
+                    .value(QLatin1String(settings::windownames::DefaultTemplateRename))
                     .toString();
             runOnSelection(name, operations::stepsInSelectionOrder([options, name](int position) {
                                return *operations::fileNameCommandStep(name, options, position);
@@ -43,7 +45,7 @@ void TFormMain::connectFileNameCommands() {
         });
     }
     m_commands->setHandler(QStringLiteral("ActImportFilename"), [this] {
-        const QString listPath = m_prompter->chooseTextFile(m_currentFolder);
+        const QString listPath = m_prompter->chooseTextFile(currentFolder());
         if (listPath.isEmpty())
             return;
         QStringList names;
@@ -64,17 +66,18 @@ void TFormMain::connectFileNameCommands() {
 void TFormMain::connectTemplateCommands() {
     namespace names = settings::windownames;
     const auto nameOptions = [this] {
+        const settings::Settings& settings = this->options();
         operations::NameOptions options;
-        options.unknownIfEmpty = m_settings.unknownIfEmpty();
-        options.spaceToUnderscore = m_settings.spaceToUnderscore();
-        options.encodePercent = m_settings.encodePercent();
-        options.lowercase = m_settings.filenameLowercase();
-        options.versionValues = m_commonMode;
-        options.separator = m_settings.filenameSeparator();
+        options.unknownIfEmpty = settings.unknownIfEmpty();
+        options.spaceToUnderscore = settings.spaceToUnderscore();
+        options.encodePercent = settings.encodePercent();
+        options.lowercase = settings.filenameLowercase();
+        options.versionValues = commonMode();
+        options.separator = settings.filenameSeparator();
         return options;
     };
     const auto parseSeparators = [this] {
-        const QStringList separators = m_settings.separators();
+        const QStringList separators = options().separators();
         return separators.isEmpty() ? operations::ParseOptions().separators : separators;
     };
     m_commands->setHandler(QStringLiteral("ActRename"), [=, this] {
@@ -88,8 +91,8 @@ void TFormMain::connectTemplateCommands() {
         runTemplateCommand(QStringLiteral("ActRestructure"), names::DefaultTemplateRestructure,
                            [&](tags::TMP3& file, const QString& text) {
                                operations::RestructureOptions options;
-                               options.rootFolder = m_playlistMode ? QString() : m_currentFolder;
-                               options.versionValues = m_commonMode;
+                               options.rootFolder = playlistMode() ? QString() : currentFolder();
+                               options.versionValues = commonMode();
                                QString folder;
                                const tags::Status status =
                                    operations::BuildRestructurePath(file, text, options, folder);
@@ -101,7 +104,7 @@ void TFormMain::connectTemplateCommands() {
     m_commands->setHandler(QStringLiteral("ActSwap"), [=, this] {
         runTemplateCommand(QStringLiteral("ActSwap"), names::DefaultTemplateSwap,
                            [&](tags::TMP3& file, const QString& text) {
-                               operations::SwapByTemplate(file, text, m_commonMode);
+                               operations::SwapByTemplate(file, text, commonMode());
                                return tags::Status::success();
                            });
     });

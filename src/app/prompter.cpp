@@ -1,12 +1,44 @@
 #include "prompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace app {
+
+namespace {
+
+/// A window-modal progress window with a Stop button; it appears only when the run lasts.
+class DialogProgress : public operations::TProgress {
+public:
+    DialogProgress(QWidget* parent, const QString& title, int total)
+        : m_dialog(title, QStringLiteral("Stop"), 0, total, parent) {
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+    }
+    bool step(int done, int total, const QString& label) override {
+        m_dialog.setMaximum(total);
+        m_dialog.setValue(done);
+        if (!label.isEmpty())
+            m_dialog.setLabelText(label);
+        QApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<operations::TProgress> TMessageBoxPrompter::startProgress(const QString& title,
+                                                                          int total) {
+    return std::make_unique<DialogProgress>(m_parent, title, total);
+}
 
 TPrompter::Answer TMessageBoxPrompter::askSaveChanges(const QString& question) {
     switch (QMessageBox::question(m_parent, QStringLiteral("Varlo"), question,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/saverun.h"
+#include "operations/prompter.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,32 +11,8 @@ class QWidget;
 
 namespace app {
 
-/// The questions and notices of the main window, behind an interface so that tests answer
-/// them without a modal box.
-class TPrompter {
-public:
-    enum class Answer { Yes, No, Cancel };
-
-    virtual ~TPrompter() = default;
-    /// Yes / No / Cancel: save the changes first, discard them, or stay.
-    virtual Answer askSaveChanges(const QString& question) = 0;
-    virtual void inform(const QString& title, const QString& text) = 0;
-    /// A list of problems shown once, e.g. files that could not be read.
-    virtual void showProblems(const QString& title, const QString& intro,
-                              const QStringList& lines) = 0;
-    /// Yes / No.
-    virtual bool confirm(const QString& question) = 0;
-    /// A folder chosen by the user, starting at `start`; empty when cancelled.
-    virtual QString chooseFolder(const QString& start) = 0;
-    /// A text file to read, e.g. a list of names; empty when cancelled.
-    virtual QString chooseTextFile(const QString& start) = 0;
-    /// A line of text, e.g. a template; nothing when cancelled.
-    virtual std::optional<QString> askText(const QString& title, const QString& label,
-                                           const QString& proposal) = 0;
-    /// What to do when a saved file's wanted name is taken.
-    virtual operations::DuplicateAnswer
-    askDuplicateName(const operations::DuplicateQuestion& question) = 0;
-};
+/// The questions and notices of the main window and its list session.
+using TPrompter = operations::TPrompter;
 
 /// Asks with message boxes over `parent`.
 class TMessageBoxPrompter : public TPrompter {
@@ -53,6 +29,8 @@ public:
                                    const QString& proposal) override;
     operations::DuplicateAnswer
     askDuplicateName(const operations::DuplicateQuestion& question) override;
+    /// A window-modal progress window with Stop, shown after 700 ms.
+    std::unique_ptr<operations::TProgress> startProgress(const QString& title, int total) override;
 
 private:
     QWidget* m_parent;

@@ -4,10 +4,8 @@
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
 #include "playerhandoff.h"
-#include "settings/multilanguage.h"
+#include "settings/appcontext.h"
 #include "settings/optionnames.h"
-#include "settings/registrysave.h"
-#include "settings/settings.h"
 #include "singleinstance.h"
 #include "splashscreen.h"
 #include "startupdecisions.h"
@@ -28,9 +26,6 @@ namespace app {
 namespace {
 
 const QString kRegistryDataExist = QStringLiteral("B:RegistryDataExist");
-/// Recent folders are stored as "MRU00" (most recent) to "MRU09".
-constexpr int kRecentFolderCount = 10;
-
 QString musicFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
 }
@@ -84,7 +79,7 @@ int TStartup::run() {
     m_tempFolder = std::make_unique<TTempFolder>();
     loadSettings();
     showSplash();
-    m_window = std::make_unique<TFormMain>();
+    m_window = std::make_unique<TFormMain>(*m_context);
     connect(m_instance.get(), &TSingleInstance::pathReceived, this, &TStartup::onPathReceived);
     if (isFirstStart())
         runFirstStart();
@@ -110,16 +105,11 @@ int TStartup::handOverToFirstInstance() {
 }
 
 void TStartup::loadSettings() {
-    m_store = std::make_unique<settings::TRegistrySave>();
-    m_settings = std::make_unique<settings::Settings>();
-    m_settings->load(*m_store);
-    m_language =
-        std::make_unique<settings::TMultiLanguage>(settings::TMultiLanguage::defaultLangFile());
-    m_language->setLanguage(m_language->chooseLanguage(m_settings->language()));
+    m_context = std::make_unique<settings::TAppContext>();
 }
 
 void TStartup::showSplash() {
-    if (!m_settings->showSplashScreen())
+    if (!m_context->options().showSplashScreen())
         return;
     m_splash = std::make_unique<TSplashScreen>();
     m_splash->showFading();
@@ -129,7 +119,7 @@ void TStartup::showSplash() {
 
 bool TStartup::isFirstStart() const {
     QVariant exists = false;
-    m_store->ReadValue(kRegistryDataExist, exists);
+    m_context->store().ReadValue(kRegistryDataExist, exists);
     return !exists.toBool();
 }
 
@@ -139,20 +129,20 @@ void TStartup::runFirstStart() {
         m_splash->hide();
     CacheBuildSetup setup;
     setup.databasePath = library::TTagCacheDB::defaultPath();
-    setup.options = m_settings->tagOptions();
-    setup.extensions = m_settings->extensions();
+    setup.options = m_context->options().tagOptions();
+    setup.extensions = m_context->options().extensions();
     if (QFileInfo(musicFolder()).isDir())
         setup.initialFolders << musicFolder();
-    TFirstStartForm form(setup, *m_language);
+    TFirstStartForm form(setup, m_context->language());
     form.exec();
-    m_settings->setValue(QLatin1String(settings::names::chkCache), form.useCache());
-    m_settings->setValue(QLatin1String(settings::names::chkBackgroundSynching),
-                         form.backgroundSynching());
-    m_settings->save(*m_store);
+    m_context->options().setValue(QLatin1String(settings::names::chkCache), form.useCache());
+    m_context->options().setValue(QLatin1String(settings::names::chkBackgroundSynching),
+                                  form.backgroundSynching());
+    m_context->options().save(m_context->store());
     // Written now rather than at the first exit, so a run that crashes does not bring the
     // first-start questions back.
-    m_store->WriteValue(kRegistryDataExist, true);
-    m_store->sync();
+    m_context->store().WriteValue(kRegistryDataExist, true);
+    m_context->store().sync();
     m_window->reloadOptions();
 }
 
@@ -168,9 +158,9 @@ void TStartup::showMainWindow() {
 }
 
 void TStartup::showStartAssistant() {
-    if (!m_settings->showStartAssistant())
+    if (!m_context->options().showStartAssistant())
         return;
-    auto* wizard = new TStartWizard(*m_settings, *m_store, m_window.get());
+    auto* wizard = new TStartWizard(m_context->options(), m_context->store(), m_window.get());
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     TFormMain* window = m_window.get();
     wizard->setCommand(TStartWizard::BrowseFolders, [window] { window->showPage(0); });
@@ -184,8 +174,8 @@ void TStartup::onFirstIdle() {
     const QString startPath =
         handOff == HandOff::OpenPlaylist
             ? m_argument
-            : chooseStartPath(m_argument, m_settings->autoOpenMRU(), recentFolders(), musicFolder(),
-                              QDir::homePath());
+            : chooseStartPath(m_argument, m_context->options().autoOpenMRU(), recentFolders(),
+                              musicFolder(), QDir::homePath());
     if (!startPath.isEmpty())
         m_window->openPath(startPath);
     if (handOff == HandOff::PlayFile)
@@ -202,14 +192,7 @@ void TStartup::onPathReceived(const QString& path) {
 }
 
 QStringList TStartup::recentFolders() const {
-    QStringList folders;
-    for (int entry = 0; entry < kRecentFolderCount; ++entry) {
-        QVariant folder;
-        if (m_store->ReadValue(QStringLiteral("S:MRU%1").arg(entry, 2, 10, QLatin1Char('0')),
-                               folder))
-            folders << folder.toString();
-    }
-    return folders;
+    return m_context->state().recentFolders().paths();
 }
 
 void TStartup::shutDown() {
@@ -219,7 +202,7 @@ void TStartup::shutDown() {
     });
     runShutdownStep("main window", [this] { m_window.reset(); });
     runShutdownStep("splash", [this] { m_splash.reset(); });
-    runShutdownStep("settings", [this] { m_store->sync(); });
+    runShutdownStep("settings", [this] { m_context->store().sync(); });
     runShutdownStep("temporary folder", [this] { m_tempFolder.reset(); });
 }
 

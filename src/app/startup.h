@@ -8,9 +8,7 @@
 #include <memory>
 
 namespace settings {
-class Settings;
-class TMultiLanguage;
-class TRegistrySave;
+class TAppContext;
 } // namespace settings
 
 namespace app {
@@ -61,9 +59,7 @@ private:
     QString m_argument; ///< the first argument as an absolute path; empty when none
     std::unique_ptr<TSingleInstance> m_instance;
     std::unique_ptr<TTempFolder> m_tempFolder;
-    std::unique_ptr<settings::TRegistrySave> m_store;
-    std::unique_ptr<settings::Settings> m_settings;
-    std::unique_ptr<settings::TMultiLanguage> m_language;
+    std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<TSplashScreen> m_splash;
     std::unique_ptr<TFormMain> m_window;
     QStringList m_earlyHandOffs; ///< paths handed over before the window was ready

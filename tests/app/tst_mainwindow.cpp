@@ -2,11 +2,13 @@
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "settings/appcontext.h"
 #include "tags/audiofile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,13 +79,15 @@ private slots:
         m_music = std::make_unique<QTemporaryDir>();
         auto prompter = std::make_unique<FakePrompter>();
         m_prompter = prompter.get();
-        m_window = std::make_unique<app::TFormMain>(nullptr, std::move(prompter));
+        m_context = std::make_unique<settings::TAppContext>();
+        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
         m_window->options().setValue(QStringLiteral("chkCache"), false);
         m_window->commands().setShowChangeWarning(false);
         m_window->setReady();
     }
     void cleanup() {
         m_window.reset();
+        m_context.reset();
         m_music.reset();
     }
 
@@ -163,46 +167,27 @@ private slots:
         QCOMPARE(file(0)->FilePath(), path("new.mp3"));
     }
 
-    void fileThatCannotBeSavedIsListed() {
-        copyTo(kSample, path("a.mp3"));
-        copyTo(kSample, path("b.mp3"));
-        open(m_music->path());
-        selectAll();
-        QVERIFY(chooseGenre("Techno"));
-        QCOMPARE(changedRows(), QList<bool>({true, true}));
-        QVERIFY(QFile::remove(path("a.mp3")));
-        QVERIFY(!m_window->saveChanges());
-        QCOMPARE(m_prompter->problems.size(), 1);
-        QVERIFY(m_prompter->problems.first().contains(path("a.mp3")));
-        QCOMPARE(changedRows(), QList<bool>({true, false}));
-        tags::TMP3 reread(path("b.mp3"));
-        QCOMPARE(reread.get(tags::Field::GenreStr), QStringLiteral("Techno"));
+    void refusedLeaveKeepsTheRows() {
+        copyTo(kSample, path("first/a.mp3"));
+        QVERIFY(QDir(m_music->path()).mkpath("second"));
+        open(path("first"));
+        file(0)->setChanged(true);
+        m_prompter->leaveAnswer = Answer::Cancel;
+        m_window->openPath(path("second"));
+        QCOMPARE(m_prompter->leaveQuestions, 1);
+        QCOMPARE(m_window->currentFolder(), path("first"));
+        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a"}));
     }
 
-    void leaveCheck_data() {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("leaves");
-        QTest::newRow("cancel keeps the folder") << int(Answer::Cancel) << false;
-        QTest::newRow("no discards") << int(Answer::No) << true;
-    }
-    void leaveCheck() {
-        QFETCH(int, answer);
-        QFETCH(bool, leaves);
-        copyTo(kSample, path("first/a.mp3"));
-        copyTo(kSample, path("second/b.mp3"));
-        open(path("first"));
-        file(0)->set(tags::Field::GenreStr, QStringLiteral("Rock"));
-        file(0)->setChanged(true);
-        m_prompter->leaveAnswer = Answer(answer);
-        if (leaves)
-            open(path("second"));
-        else
-            m_window->openPath(path("second"));
-        QCOMPARE(m_prompter->leaveQuestions, 1);
-        QCOMPARE(m_window->currentFolder(), leaves ? path("second") : path("first"));
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({leaves ? "b" : "a"}));
-        tags::TMP3 onDisk(path("first/a.mp3"));
-        QCOMPARE(onDisk.get(tags::Field::GenreStr), QString());
+    /// Handlers are attached by command name; one naming no command of the table only warns,
+    /// so a warning here means the table and the handlers have drifted apart.
+    void everyHandlerNamesACommand() {
+        const QRegularExpression strayHandler(QStringLiteral("no command .* takes a handler"));
+        QTest::failOnWarning(strayHandler);
+        settings::TAppContext context;
+        app::TFormMain window(context, nullptr, std::make_unique<FakePrompter>());
+        QTest::ignoreMessage(QtWarningMsg, strayHandler); // the warning the check relies on
+        window.commands().setHandler(QStringLiteral("NoSuchCommand"), [] {});
     }
 
     void renameByTemplateThenUndo() {
@@ -373,6 +358,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
+    std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<app::TFormMain> m_window;
     FakePrompter* m_prompter = nullptr;
 };

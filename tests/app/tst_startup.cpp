@@ -7,6 +7,7 @@
 #include "app/startwizard.h"
 #include "app/tempfolder.h"
 #include "library/tagcachedb.h"
+#include "settings/appcontext.h"
 #include "settings/multilanguage.h"
 #include "settings/registrysave.h"
 #include "settings/settings.h"
@@ -190,7 +191,8 @@ private slots:
     }
 
     void handedOverFilesReachListAndPlayer() {
-        app::TFormMain window;
+        settings::TAppContext context;
+        app::TFormMain window(context);
         window.setReady();
         app::receiveHandOff(window, m_folder.path(QStringLiteral("sub")));
         QVERIFY(window.currentFolder().isEmpty());

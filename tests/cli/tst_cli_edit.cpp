@@ -16,13 +16,6 @@ QJsonObject fieldsOf(const QString& path) {
     return QJsonDocument::fromJson(run.out.toUtf8()).array().at(0).toObject()["fields"].toObject();
 }
 
-QString copy(const QTemporaryDir& dir, const QString& fixture) {
-    const QString target = dir.filePath(QFileInfo(fixture).fileName());
-    QFile::copy(QStringLiteral(VARLO_TEST_DATA "/") + fixture, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-}
-
 } // namespace
 
 class TestCliEdit : public QObject {
@@ -36,8 +29,8 @@ private slots:
     }
     void setSavesEveryFormat() {
         QFETCH(QString, fixture);
-        QTemporaryDir dir;
-        const QString path = copy(dir, fixture);
+        ScopedFixtureCopy dir;
+        const QString path = dir.add(fixture);
         const CliRun run =
             runCli({"set", "-f", "Title=Новая песня", "-f", "track=9", "-f", "Genre=17", path});
         QCOMPARE(run.exitCode, 0);
@@ -49,8 +42,8 @@ private slots:
     }
 
     void setReportsFilesNotSavedAndSavesTheRest() {
-        QTemporaryDir dir;
-        const QString good = copy(dir, "mpeg/tagged-v1v2.mp3");
+        ScopedFixtureCopy dir;
+        const QString good = dir.add("mpeg/tagged-v1v2.mp3");
         const CliRun run = runCli({"set", "-f", "Album=X", dir.filePath("missing.mp3"), good});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("missing.mp3")));

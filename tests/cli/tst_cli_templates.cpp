@@ -17,65 +17,54 @@ QJsonObject fieldsOf(const QString& path) {
     return QJsonDocument::fromJson(run.out.toUtf8()).array().at(0).toObject()["fields"].toObject();
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString copy(const QTemporaryDir& dir, const QString& fixture, const QString& name) {
-    const QString target = dir.filePath(name);
-    QFile::copy(QStringLiteral(VARLO_TEST_DATA "/mpeg/") + fixture, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-}
-
 } // namespace
 
 class TestCliTemplates : public QObject {
     Q_OBJECT
 private slots:
     void renameDryRunPrintsAndKeepsFiles() {
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "a.mp3");
-        const QString b = copy(dir, "tagged-v1.mp3", "b.mp3");
-        const QString untagged = copy(dir, "cbr32-44k-stereo.mp3", "c.mp3");
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
+        const QString b = dir.add("mpeg/tagged-v1.mp3", "b.mp3");
+        const QString untagged = dir.add("mpeg/cbr32-44k-stereo.mp3", "c.mp3");
         const CliRun run =
             runCli({"rename", "--dry-run", "--template", "#Art - #Tit", a, b, untagged});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QString("%1 -> %2\n%3 -> %4\n")
                               .arg(a, dir.filePath("Artist v2 - Title v2.mp3"), b,
                                    dir.filePath("Artist v1 - Only v1.mp3")));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.mp3", "b.mp3", "c.mp3"}));
+        QCOMPARE(QDir(dir.folder()).entryList(QDir::Files),
+                 QStringList({"a.mp3", "b.mp3", "c.mp3"}));
     }
 
     void renameMovesAndKeepsTagsAndAudio() {
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "a.mp3");
-        const QByteArray before = bytesOf(a);
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
+        const QByteArray before = fileBytes(a);
         const QJsonObject fields = fieldsOf(a);
         const CliRun run = runCli({"rename", "--template", "#Art - #Tit", a});
         QCOMPARE(run.exitCode, 0);
         const QString renamed = dir.filePath("Artist v2 - Title v2.mp3");
         QVERIFY(!QFile::exists(a));
-        QCOMPARE(bytesOf(renamed), before);
+        QCOMPARE(fileBytes(renamed), before);
         QCOMPARE(fieldsOf(renamed), fields);
     }
 
     void renameNeverReplacesAFile() {
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "a.mp3");
-        const QString existing = copy(dir, "tagged-v1.mp3", "Artist v2 - Title v2.mp3");
-        const QByteArray existingBytes = bytesOf(existing);
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
+        const QString existing = dir.add("mpeg/tagged-v1.mp3", "Artist v2 - Title v2.mp3");
+        const QByteArray existingBytes = fileBytes(existing);
         const CliRun run = runCli({"rename", "--template", "#Art - #Tit", a});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(a));
         QVERIFY(QFile::exists(a));
-        QCOMPARE(bytesOf(existing), existingBytes);
+        QCOMPARE(fileBytes(existing), existingBytes);
     }
 
     void restructureMovesBelowRoot() {
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "a.mp3");
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
         const QString root = dir.filePath("lib");
         const CliRun run =
             runCli({"restructure", "--root", root, "--template", ".\\#art\\#alb", a});
@@ -97,8 +86,8 @@ private slots:
     void generateAndExtractSetFields() {
         QFETCH(QString, command);
         QFETCH(QString, templateText);
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "07. new artist - a song.mp3");
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "07. new artist - a song.mp3");
         const CliRun run = runCli({command, "--template", templateText, a});
         QCOMPARE(run.exitCode, 0);
         QFETCH(QString, newName);
@@ -124,8 +113,8 @@ private slots:
     }
 
     void windowsBaseFailsPerFile() {
-        QTemporaryDir dir;
-        const QString a = copy(dir, "tagged-v1v2.mp3", "a.mp3");
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
         const CliRun run = runCli({"restructure", "--template", "C:\\Music\\#art", a});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("Windows"));

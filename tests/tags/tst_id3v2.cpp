@@ -3,6 +3,7 @@
 #include "tags/id3v2file.h"
 #include "tags/oldid3v2.h"
 #include "tags/pcdjnumbers.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -68,11 +69,6 @@ QStringList ids(const TID3v2& tag) {
     for (int i = 0; i < tag.frameCount(); ++i)
         list << QString::fromLatin1(tag.frame(i).id);
     return list;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool storeFile(const QString& path, const QByteArray& bytes) {

@@ -3,6 +3,7 @@
 // that a write leaves the audio alone.
 #include "tags/id3picture.h"
 #include "tags/id3v2file.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -50,11 +51,6 @@ QByteArray audioMd5(const QString& path) {
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         return {};
     return ffmpeg.readAllStandardOutput().trimmed();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// Files that start with an ID3v2 tag: our fixtures and the peer samples.

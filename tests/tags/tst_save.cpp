@@ -1,5 +1,6 @@
 #include "tags/audiofile.h"
 #include "tags/fileio.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,19 +14,6 @@
 using namespace tags;
 
 namespace {
-
-QString copyFixture(const QTemporaryDir& dir, const QString& name, const QString& as = {}) {
-    const QString target = dir.filePath(as.isEmpty() ? QFileInfo(name).fileName() : as);
-    QFile::copy(QStringLiteral(VARLO_TEST_DATA "/") + name, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    return target;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 /// The MPEG frames of a file: from the first frame to the trailing tags.
 QByteArray audioBytes(const QString& path) {
@@ -59,8 +47,8 @@ private slots:
     void roundTripKeepsAudio() {
         QFETCH(QString, fixture);
         QFETCH(int, tagMode);
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, fixture);
+        ScopedFixtureCopy dir;
+        const QString path = dir.add(fixture);
         const QByteArray audio = audioBytes(path);
         {
             TMP3 file(path, mode(tagMode));
@@ -85,8 +73,8 @@ private slots:
     }
     void otherFormatsRoundTrip() {
         QFETCH(QString, fixture);
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, fixture);
+        ScopedFixtureCopy dir;
+        const QString path = dir.add(fixture);
         QString untouched;
         {
             TMP3 file(path);
@@ -104,8 +92,8 @@ private slots:
     }
 
     void clearedID3v1IsCut() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "mpeg/tagged-v1.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/tagged-v1.mp3");
         const qint64 size = QFileInfo(path).size();
         TMP3 file(path);
         QVERIFY(file.Tag());
@@ -116,8 +104,8 @@ private slots:
     }
 
     void droppedApeTagIsCutAndID3v1Kept() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "ape/ape-v2-id3v1.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("ape/ape-v2-id3v1.mp3");
         const QByteArray before = fileBytes(path);
         TMP3 file(path);
         QVERIFY(file.APE());
@@ -134,8 +122,8 @@ private slots:
     }
 
     void failedWriteLeavesTheOriginal() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "mpeg/cbr32-44k-stereo.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/cbr32-44k-stereo.mp3");
         const QByteArray before = fileBytes(path);
         TMP3 file(path);
         file.set(Field::Lyrics, QString(20000, QLatin1Char('x'))); // the tag must grow
@@ -151,12 +139,13 @@ private slots:
         QVERIFY(!status.ok());
         QVERIFY(!status.message().isEmpty());
         QCOMPARE(fileBytes(path), before);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temp left
+        QCOMPARE(QDir(dir.folder()).entryList(QDir::Files | QDir::Hidden).size(),
+                 1); // no temp left
     }
 
     void vanishedFileIsAFailure() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "mpeg/tagged-v1v2.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/tagged-v1v2.mp3");
         TMP3 file(path);
         file.set(Field::Title, QStringLiteral("x"));
         QFile::remove(path);
@@ -165,8 +154,8 @@ private slots:
     }
 
     void retainFileDateKeepsNanoseconds() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "mpeg/tagged-v1v2.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/tagged-v1v2.mp3");
         QVERIFY(setModificationTime(path, 1'234'567'890'123'456'789LL).ok());
         TMP3 file(path);
         file.set(Field::Title, QStringLiteral("changed"));
@@ -177,8 +166,8 @@ private slots:
     }
 
     void wavSaveWritesNothingAndSucceeds() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "wav/pcm16-stereo-list.wav");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("wav/pcm16-stereo-list.wav");
         const QByteArray before = fileBytes(path);
         TMP3 file(path);
         file.setChanged(true);
@@ -187,9 +176,9 @@ private slots:
     }
 
     void moveNeverReplaces() {
-        QTemporaryDir dir;
-        const QString lower = copyFixture(dir, "mpeg/tagged-v1.mp3", "a.mp3");
-        const QString upper = copyFixture(dir, "mpeg/tagged-v1v2.mp3", "A.mp3");
+        ScopedFixtureCopy dir;
+        const QString lower = dir.add("mpeg/tagged-v1.mp3", "a.mp3");
+        const QString upper = dir.add("mpeg/tagged-v1v2.mp3", "A.mp3");
         const QByteArray lowerBytes = fileBytes(lower);
         const QByteArray upperBytes = fileBytes(upper);
         TMP3 file(lower);
@@ -207,8 +196,8 @@ private slots:
     }
 
     void revertDropsChanges() {
-        QTemporaryDir dir;
-        const QString path = copyFixture(dir, "mpeg/tagged-v1v2.mp3");
+        ScopedFixtureCopy dir;
+        const QString path = dir.add("mpeg/tagged-v1v2.mp3");
         TMP3 file(path);
         file.set(Field::Title, QStringLiteral("unsaved"));
         file.setFileName(QStringLiteral("renamed"));
@@ -220,8 +209,8 @@ private slots:
     }
 
     void repairCutsOnlyJunkBeforeTheAudio() {
-        QTemporaryDir dir;
-        const QString tagged = copyFixture(dir, "mpeg/tagged-v1v2.mp3");
+        ScopedFixtureCopy dir;
+        const QString tagged = dir.add("mpeg/tagged-v1v2.mp3");
         TMP3 original(tagged);
         const QByteArray bytes = fileBytes(tagged);
         const qint64 offs = original.stream().Offs;

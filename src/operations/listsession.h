@@ -1,0 +1,180 @@
+#pragma once
+
+#include "filecommand.h"
+#include "prompter.h"
+#include "undolist.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace library {
+class TBaseScanner;
+class TCacheScanner;
+class TFolderScanner;
+} // namespace library
+
+namespace settings {
+class TAppContext;
+}
+
+namespace operations {
+
+/// Files below `oldFolder` take their place below `newFolder` (both end in "/"); returns
+/// those that moved.
+QList<library::FileHandle> followRenamedFolder(const QList<library::FileHandle>& files,
+                                               const QString& oldFolder, const QString& newFolder);
+
+/// One open file list and what is done to it, without any widget: the folder or playlist it
+/// shows, the scanner that lists it (the folder scanner, or the cache scanner while the tag
+/// cache is on), the tag mode its rows are shown and edited in, its undo list, and the
+/// commands, the save, the move to the trash and the leave check.
+///
+/// The session holds the list's files; a view keeps its rows in step through the signals
+/// (filesAdded, filesRemoved, fileReplaced, listCleared) and orders them as it likes. Lives
+/// on the GUI thread; the scanners' workers reach it only through queued signals.
+class TListSession : public QObject {
+    Q_OBJECT
+public:
+    /// `context` gives the settings, the window values (recent folders, tag mode) and the
+    /// texts; `prompter` answers questions and shows progress. Both outlive the session.
+    TListSession(settings::TAppContext& context, TPrompter& prompter, QObject* parent = nullptr);
+    ~TListSession() override;
+
+    // --- what is open ---
+    /// The folder or playlist file listed; empty when nothing is open.
+    QString currentFolder() const { return m_currentFolder; }
+    bool playlistMode() const { return m_playlistMode; }
+    bool playlistModified() const { return m_playlistModified; }
+    /// The rows of a playlist were reordered or removed: the save writes the playlist back.
+    void markPlaylistModified();
+    /// The list's files, in the order they arrived.
+    const QList<library::FileHandle>& files() const { return m_files; }
+    bool contains(const library::FileHandle& file) const;
+    bool hasUnsavedChanges() const;
+
+    // --- listing ---
+    /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") after the leave check;
+    /// false when the user stayed (or the path is neither).
+    bool open(const QString& path);
+    /// Lists the current folder again after the leave check; changes the user chose to
+    /// discard are not asked for a second time.
+    bool refresh();
+    /// Leaves the list after the leave check; false when the user stayed.
+    bool close();
+    /// Stops the running scan; the files found so far stay.
+    void stopScan();
+    bool isScanning() const;
+    /// True while the tag cache lists the folders.
+    bool listsThroughCache() const;
+    /// Picks the folder scanner or the cache scanner from the settings.
+    void chooseActiveScanner();
+    /// A folder on disk was renamed: files below it, and the current folder, follow.
+    /// Both folders end in "/". Returns the files whose paths changed.
+    QList<library::FileHandle> followRenamedFolder(const QString& oldFolder,
+                                                   const QString& newFolder);
+
+    // --- tag mode ---
+    bool commonMode() const { return m_commonMode; }
+    /// Switches common mode; the displayed version goes to mixed and comes back after.
+    void setCommonMode(bool common);
+    /// 1 ID3v1 only, 2 ID3v2 only, 3 mixed.
+    int displayedVersion() const { return m_displayedVersion; }
+    void setDisplayedVersion(int version);
+    /// The options the rows' objects read and write with in the current tag mode.
+    tags::TagOptions tagOptions() const;
+    /// Puts the tag mode into the window values, to be stored at close.
+    void storeTagMode();
+
+    // --- operations ---
+    /// True while a command or a save runs and lets events through for its progress:
+    /// nothing else may start meanwhile.
+    bool isBusy() const { return m_busy; }
+    /// Runs `step` over `files` as one undoable command with progress; failures are shown
+    /// once at the end. Refused (an empty report) while busy.
+    CommandReport runOnSelection(const QString& command, const QList<library::FileHandle>& files,
+                                 const FileStep& step);
+    /// Writes every changed file of the list; false when some could not be saved (or the
+    /// run was stopped), so the list must not be left.
+    bool saveChanges();
+    /// Moves `files` to the trash after asking; those that went leave the list.
+    void recycle(const QList<library::FileHandle>& files);
+    /// Takes `files` off the list (not off the disk); refused, with a notice, when one of
+    /// them has unsaved changes. False when refused.
+    bool removeFiles(const QList<library::FileHandle>& files);
+    /// An in-place rename is about to change `file`'s name: keeps its undo entry.
+    void recordRename(const library::FileHandle& file);
+    /// Gives `file` a new name (without extension), to be applied at the next save.
+    void renameFile(const library::FileHandle& file, const QString& name);
+    /// Undoes the last command.
+    void undoLast();
+    TUndoList& undoList() { return m_undo; }
+    const TUndoList& undoList() const { return m_undo; }
+
+    /// The leave check: asks about unsaved changes and saves when told to; false when the
+    /// user stays. Nothing is asked when nothing waits for a save.
+    bool mayLeave();
+    /// Before the program ends: stops the scan and runs the leave check; when the user lets
+    /// go, the current folder joins the recent folders. False when the user stays.
+    bool prepareToQuit();
+
+signals:
+    /// The list was emptied; `information` is the text its one row shows meanwhile (empty
+    /// for none).
+    void listCleared(const QString& information);
+    /// Files newly on the list, in scan order.
+    void filesAdded(const QList<library::FileHandle>& files);
+    /// Files taken off the list (trash, removal, a save that merged two entries).
+    void filesRemoved(const QList<library::FileHandle>& files);
+    /// The cache synchroniser read a listed file afresh: `fresh` stands where `old` stood.
+    void fileReplaced(const library::FileHandle& old, const library::FileHandle& fresh);
+    /// Files changed in memory or on disk (a command, undo, a save): redraw them.
+    void filesChanged();
+    /// The folder or playlist listed now (empty: none).
+    void currentFolderChanged(const QString& path);
+    void scanningChanged(bool running);
+    /// Every listing (complete or stopped) ends with this.
+    void scanFinished();
+    void statusText(const QString& text);
+    /// The playlist of a playlist listing was read.
+    void playlistRead(const QString& path);
+    void busyChanged(bool busy);
+    /// The common mode or the displayed version changed.
+    void tagModeChanged();
+    /// Something the command enabling depends on changed (undo, playlist flags).
+    void stateChanged();
+
+private:
+    class SaveHost;
+    class BusyScope;
+
+    bool leaveFor(const QString& path);
+    void startListing(const QString& path, bool playlist);
+    void connectScanner(library::TBaseScanner* scanner);
+    void onFilesFound(const QList<library::FileHandle>& files);
+    void onFreshObject(const library::FileHandle& fresh);
+    void dropFromList(const QList<library::FileHandle>& files);
+    void rememberCurrentFolder();
+    void setBusy(bool busy);
+    QString text(const QString& key) const;
+
+    settings::TAppContext& m_context;
+    TPrompter& m_prompter;
+    TUndoList m_undo;
+    QList<library::FileHandle> m_files;
+
+    std::unique_ptr<library::TFolderScanner> m_folderScanner;
+    std::unique_ptr<library::TCacheScanner> m_cacheScanner;
+    library::TBaseScanner* m_scanner = nullptr; ///< the one that lists folders now
+
+    QString m_currentFolder;
+    bool m_playlistMode = false;
+    bool m_playlistModified = false;
+    bool m_busy = false;
+    bool m_commonMode = false;
+    int m_displayedVersion = 3;
+    int m_versionBeforeCommon = 3;
+};
+
+} // namespace operations
