@@ -10,6 +10,7 @@
 #include "prompter.h"
 #include "settings/ui/optionsdialog.h"
 #include "settings/ui/translatewidgets.h"
+#include "tageditorwiring.h"
 #include "tags/audiofile.h"
 #include "tags/genres.h"
 
@@ -59,6 +60,7 @@ void TFormMain::createMenus() {
     connectCommands();
     connectTemplateCommands();
     connectFileNameCommands();
+    m_tagEditor = new TTagEditorWiring(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -156,6 +158,7 @@ void TFormMain::connectCommands() {
 
 void TFormMain::showOptions() {
     settings::TSettings dialog(options(), m_context.store(), m_context.language(), this);
+    m_tagEditor->attachTo(dialog);
     TCacheCommands cache(library::TTagCacheDB::defaultPath(), m_session->tagOptions());
     connect(&cache, &TCacheCommands::progress, &dialog,
             [&dialog](const QString& folder, int done, int total) {

@@ -10,13 +10,6 @@ namespace editors {
 
 namespace {
 
-void addReport(operations::CommandReport& total, const operations::CommandReport& part) {
-    total.changed += part.changed;
-    total.unchanged += part.unchanged;
-    total.errors += part.errors;
-    total.stopped |= part.stopped;
-}
-
 /// Gathers with a progress dialog that appears when gathering takes a while.
 CommonValues gatherWithProgress(QWidget* parent, const QList<library::FileHandle>& files) {
     QProgressDialog progress(QObject::tr("Reading tags..."), QObject::tr("Stop"), 0,
@@ -29,23 +22,21 @@ CommonValues gatherWithProgress(QWidget* parent, const QList<library::FileHandle
     });
 }
 
-operations::CommandReport editSeveral(TFormCommonTag& form, const QList<library::FileHandle>& files,
-                                      operations::TUndoList& undo) {
+void editSeveral(TFormCommonTag& form, TEditTagSource& source,
+                 const QList<library::FileHandle>& files) {
     const CommonValues values = gatherWithProgress(form.parentWidget(), files);
     if (values.stopped)
-        return {};
+        return;
     form.Reset(true);
     form.setPlayTimeMs(std::nullopt);
     form.Fill(values);
     if (form.exec() != QDialog::Accepted)
-        return {};
-    const CommonEditSet edits = form.edits();
-    return edits.isEmpty() ? operations::CommandReport() : applyCommonEdits(undo, files, edits);
+        return;
+    if (const CommonEditSet edits = form.edits(); !edits.isEmpty())
+        source.apply(files, edits);
 }
 
-operations::CommandReport editStepping(TFormCommonTag& form, TEditTagSource& source,
-                                       library::FileHandle file, operations::TUndoList& undo) {
-    operations::CommandReport total;
+void editStepping(TFormCommonTag& form, TEditTagSource& source, library::FileHandle file) {
     while (file) {
         form.Reset(false);
         form.setPlayTimeMs(qint64(file->stream().TimeLength) * 1000);
@@ -55,7 +46,7 @@ operations::CommandReport editStepping(TFormCommonTag& form, TEditTagSource& sou
         form.setStepping(bool(previous), bool(next));
         const int result = form.exec();
         if (result != QDialog::Rejected && form.Modified())
-            addReport(total, applyCommonEdits(undo, {file}, form.edits()));
+            source.apply({file}, form.edits());
         if (result == TFormCommonTag::Previous)
             file = previous;
         else if (result == TFormCommonTag::Next)
@@ -65,20 +56,26 @@ operations::CommandReport editStepping(TFormCommonTag& form, TEditTagSource& sou
         if (file)
             source.select(file);
     }
-    return total;
 }
 
 } // namespace
 
-operations::CommandReport runCommonTagEditor(TFormCommonTag& form, TEditTagSource& source,
-                                             operations::TUndoList& undo) {
+library::FileHandle editableNeighbour(const QList<library::FileHandle>& list,
+                                      const library::FileHandle& file, int direction) {
+    const qsizetype at = list.indexOf(file);
+    for (qsizetype i = at + direction; at >= 0 && i >= 0 && i < list.size(); i += direction)
+        if (list[i] && !list[i]->WAV())
+            return list[i];
+    return nullptr;
+}
+
+void runCommonTagEditor(TFormCommonTag& form, TEditTagSource& source) {
     QList<library::FileHandle> files = source.selectedFiles();
     files.removeIf([](const library::FileHandle& file) { return !file || file->WAV(); });
-    if (files.isEmpty())
-        return {};
     if (files.size() == 1)
-        return editStepping(form, source, files.first(), undo);
-    return editSeveral(form, files, undo);
+        editStepping(form, source, files.first());
+    else if (!files.isEmpty())
+        editSeveral(form, source, files);
 }
 
 } // namespace editors

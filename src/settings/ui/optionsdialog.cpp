@@ -1,5 +1,7 @@
 #include "optionsdialog.h"
 
+#include "autocorrectpage.h"
+
 #include "settings/browsewith.h"
 #include "settings/multilanguage.h"
 #include "settings/registrysave.h"
@@ -153,6 +155,10 @@ void TSettings::addPageExtras(Page page, QWidget* pageWidget) {
         break;
     case Page::FileAssociation:
         form->addRow(buildAllNoneButtons(names::FileTypeAssociations));
+        break;
+    case Page::AutoCorrect:
+        form->addRow(m_autoCorrect = new TAutoCorrectPage(m_languages));
+        connect(m_autoCorrect, &TAutoCorrectPage::changed, this, &TSettings::markChanged);
         break;
     default:
         break;
@@ -418,12 +424,18 @@ void TSettings::Apply() {
     m_settings.setShortGenreList(checkedGenres());
     applyLanguage();
     applyBrowseWith();
+    m_autoCorrect->apply();
     m_settings.save(m_store);
     m_store.sync();
 }
 
 void TSettings::Cancel() {
     showValues(m_settings.values());
+    m_autoCorrect->revert();
+}
+
+void TSettings::attachAutoCorrect(operations::TAutoCorrectList* list, const QString& path) {
+    m_autoCorrect->attach(list, path);
 }
 
 void TSettings::setCacheBusy(bool busy) {
