@@ -60,6 +60,7 @@ TTagEditorWiring::TTagEditorWiring(TFormMain& window)
       m_host(std::make_unique<TAppEditorHost>(window.context())) {
     m_autoCorrectLoaded =
         m_autoCorrect.load(operations::TAutoCorrectList::defaultPath(m_dataFolder)).ok();
+    m_loadedEntries = m_autoCorrect.entries();
     m_hook = new editors::TAutoCorrectHook(
         m_autoCorrect, [this] { return m_window.options().autoCorrect(); }, this);
     m_hook->HookAutoCorrect(&window);
@@ -69,7 +70,8 @@ TTagEditorWiring::TTagEditorWiring(TFormMain& window)
 }
 
 TTagEditorWiring::~TTagEditorWiring() {
-    if (m_autoCorrectLoaded)
+    // The options page saves what it changes; this keeps any other change.
+    if (m_autoCorrectLoaded && m_autoCorrect.entries() != m_loadedEntries)
         m_autoCorrect.save(operations::TAutoCorrectList::defaultPath(m_dataFolder));
 }
 

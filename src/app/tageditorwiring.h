@@ -47,6 +47,7 @@ private:
     editors::LanguageList m_languages;
     operations::TAutoCorrectList m_autoCorrect;
     bool m_autoCorrectLoaded = false; ///< an unreadable list file is never saved over
+    QList<operations::AutoCorrectEntry> m_loadedEntries;
     std::unique_ptr<editors::TEditorHost> m_host;
     editors::TAutoCorrectHook* m_hook = nullptr;
     editors::TFormCommonTag* m_form = nullptr;
