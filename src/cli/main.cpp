@@ -53,14 +53,19 @@ int main(int argc, char* argv[]) {
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     const cli::Io io{out, err};
     using Runner = int (*)(const QStringList&, cli::Io);
-    const std::pair<const char*, Runner> commands[] = {
-        {"show", cli::runShow},         {"set", cli::runSet},
-        {"frames", cli::runFrames},     {"cache-text", cli::runCacheText},
-        {"list", cli::runList},         {"lng", cli::runLng},
-        {"rename", cli::runRename},     {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate}, {"extract", cli::runExtract},
-        {"edit", cli::runEdit},         {"picture", cli::runPicture},
-        {"autocorrect", cli::runAutoCorrect}};
+    const std::pair<const char*, Runner> commands[] = {{"show", cli::runShow},
+                                                       {"set", cli::runSet},
+                                                       {"frames", cli::runFrames},
+                                                       {"cache-text", cli::runCacheText},
+                                                       {"list", cli::runList},
+                                                       {"lng", cli::runLng},
+                                                       {"rename", cli::runRename},
+                                                       {"restructure", cli::runRestructure},
+                                                       {"generate", cli::runGenerate},
+                                                       {"extract", cli::runExtract},
+                                                       {"edit", cli::runEdit},
+                                                       {"picture", cli::runPicture},
+                                                       {"autocorrect", cli::runAutoCorrect}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);
