@@ -27,6 +27,7 @@ namespace app {
 class PlayerHandOff;
 class TCommandSet;
 class TFileListModel;
+class TTagEditorWiring;
 
 /// The main window: folder tree, file lists and the wiring of the commands. What the folder
 /// list shows and what is done to it lives in its list session; the window turns the
@@ -185,6 +186,7 @@ private:
     QLabel* m_statusPanel = nullptr;
     QMenu* m_recentMenu = nullptr;
     TCommandSet* m_commands = nullptr;
+    TTagEditorWiring* m_tagEditor = nullptr; ///< the common tag editor and auto-correct
     QTimer m_enablingTimer;
 
     bool m_ready = false;

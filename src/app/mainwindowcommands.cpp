@@ -14,6 +14,7 @@
 #include "prompter.h"
 #include "settings/ui/optionsdialog.h"
 #include "settings/ui/translatewidgets.h"
+#include "tageditorwiring.h"
 #include "tags/audiofile.h"
 #include "tags/genres.h"
 
@@ -67,6 +68,7 @@ void TFormMain::createMenus() {
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
     connectFindDuplicatesCommand(*m_commands, *m_session, this);
+    m_tagEditor = new TTagEditorWiring(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -165,6 +167,7 @@ void TFormMain::connectCommands() {
 
 void TFormMain::showOptions() {
     settings::TSettings dialog(options(), m_context.store(), m_context.language(), this);
+    m_tagEditor->attachTo(dialog);
     TCacheCommands cache(library::TTagCacheDB::defaultPath(), m_session->tagOptions());
     connect(&cache, &TCacheCommands::progress, &dialog,
             [&dialog](const QString& folder, int done, int total) {

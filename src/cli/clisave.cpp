@@ -1,6 +1,8 @@
 // Saving from the command line goes through the same save run as the desktop program.
 #include "clisave.h"
 
+#include "library/rawfolder.h"
+
 namespace cli {
 
 bool takeConflictPolicy(const QStringList& args, int& i, operations::DuplicatePolicy& policy,
@@ -33,6 +35,19 @@ bool saveFile(const library::FileHandle& file, operations::DuplicatePolicy polic
     for (const QString& spare : report.setAside)
         io.err << escapedPath(spare) << ": replaced file kept (the trash cannot take it)\n";
     return report.failed.isEmpty();
+}
+
+/// Loads one file for a command that needs it whole; prints the reason when it cannot.
+std::unique_ptr<tags::TMP3> loadFile(const QString& path, int tagMode, QTextStream& err) {
+    tags::TagOptions options;
+    options.tagMode = tagMode;
+    auto file = std::make_unique<tags::TMP3>(QString(), options);
+    file->setFilePath(path);
+    if (const tags::Status status = file->LoadFromFile(); !status) {
+        err << library::escapedPath(path) << ": " << status.message() << "\n";
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace cli

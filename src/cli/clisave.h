@@ -4,6 +4,9 @@
 
 #include "library/filehandle.h"
 #include "operations/saverun.h"
+#include "tags/audiofile.h"
+
+#include <memory>
 
 namespace cli {
 
@@ -11,6 +14,9 @@ namespace cli {
 /// message) when it is none of them.
 bool takeConflictPolicy(const QStringList& args, int& i, operations::DuplicatePolicy& policy,
                         const QString& command, QTextStream& err);
+
+/// Loads one file for a command that needs it whole; prints "PATH: reason" when it cannot.
+std::unique_ptr<tags::TMP3> loadFile(const QString& path, int tagMode, QTextStream& err);
 
 /// Saves one changed file exactly as the desktop program's save run does (tags, then the
 /// move, conflicts settled by `policy`) and prints "PATH: not saved: REASON" for whatever

@@ -51,5 +51,8 @@ int runDuplicates(const QStringList& args, Io io);
 int runFixNames(const QStringList& args, Io io);
 int runExport(const QStringList& args, Io io);
 int runImport(const QStringList& args, Io io);
+int runEdit(const QStringList& args, Io io);
+int runPicture(const QStringList& args, Io io);
+int runAutoCorrect(const QStringList& args, Io io);
 
 } // namespace cli

@@ -56,7 +56,21 @@ const char kUsage[] =
     "  import --to DIR [--template T | --keep-structure] [--on-conflict skip|replace]\n"
     "         [--dry-run] [--json] SOURCE...\n"
     "      copy audio files into DIR, flat, below their source folders or in folders from\n"
-    "      a template (#Art\\#Alb); taken names are skipped unless replaced (old to the trash)\n";
+    "      a template (#Art\\#Alb); taken names are skipped unless replaced (old to the trash)\n"
+    "  edit [--tag-mode 1|2|3] [--json] FILE...   fields the files share (KEY, common|mixed, "
+    "value)\n"
+    "  edit [--tag-mode 1|2|3] -f KEY=VALUE [-f ...] FILE...\n"
+    "                                             edit as the tag editor does (KEY: TIT2, "
+    "TALB,\n"
+    "                                             Comment, MainGenre ...; \\n a line break) "
+    "and save\n"
+    "  picture list [--json] FILE...              the pictures of MPEG files\n"
+    "  picture add [--type N] [--description T] [--replace] IMAGE FILE...\n"
+    "  picture remove --index N|--all FILE...     add or remove pictures and save\n"
+    "  picture extract [--index N] --out DIR FILE...\n"
+    "                                             write pictures to DIR, never over a file\n"
+    "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
+    "                                             the auto-correct list, or TEXT as typed\n";
 
 } // namespace
 
@@ -80,7 +94,8 @@ int main(int argc, char* argv[]) {
         {"lookup", cli::runLookup},      {"update-check", cli::runUpdateCheck},
         {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
         {"fix-names", cli::runFixNames}, {"export", cli::runExport},
-        {"import", cli::runImport}};
+        {"import", cli::runImport},      {"edit", cli::runEdit},
+        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

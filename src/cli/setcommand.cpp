@@ -56,19 +56,6 @@ void reportCutValues(tags::TMP3& file, const QList<Assignment>& assignments, QTe
     }
 }
 
-/// Loads one file for a command that needs it whole; prints the reason when it cannot.
-std::unique_ptr<tags::TMP3> loadFile(const QString& path, int tagMode, QTextStream& err) {
-    tags::TagOptions options;
-    options.tagMode = tagMode;
-    auto file = std::make_unique<tags::TMP3>(QString(), options);
-    file->setFilePath(path);
-    if (const tags::Status status = file->LoadFromFile(); !status) {
-        err << escapedPath(path) << ": " << status.message() << "\n";
-        return nullptr;
-    }
-    return file;
-}
-
 } // namespace
 
 int runSet(const QStringList& args, Io io) {

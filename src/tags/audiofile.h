@@ -81,6 +81,11 @@ public:
     void setTrack(int track);
     QString FallbackText(Field field);
     QString CommentForDisplay();
+    /// The ID3v2 comment frame the file's Comment field reads and writes: the "eng"/"ID3v1"
+    /// comment, else the first without description; nullptr when there is none. Editors go
+    /// through these two so that a cleared comment is cleared in that frame, not beside it.
+    TID3Frame* commentFrame();
+    void setID3v2Comment(const QString& value);
     QString CommentForDisplayWithV1();
 
     // --- identity ---
@@ -199,8 +204,6 @@ private:
     void setExtendedField(Field field, const QString& value);
     void setMusicMatchField(const char* description, const QString& value);
     void setTrackV1(int track);
-    TID3Frame* commentFrame();
-    void setID3v2Comment(const QString& value);
     QString id3v2Comment();
     QString frameText(const char* id);
     QString normalised(Field field, const QString& value) const;

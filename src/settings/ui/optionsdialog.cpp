@@ -1,5 +1,7 @@
 #include "optionsdialog.h"
 
+#include "autocorrectpage.h"
+
 #include "settings/browsewith.h"
 #include "settings/multilanguage.h"
 #include "settings/registrysave.h"
@@ -158,6 +160,10 @@ void TSettings::addPageExtras(Page page, QWidget* pageWidget) {
         addText(tr("Tag database lookups send only the artist, title, album, genre, year, track "
                    "and length of the selected files. Without a server the lookup commands are "
                    "hidden. An empty proxy server uses the system's proxy settings."));
+        break;
+    case Page::AutoCorrect:
+        form->addRow(m_autoCorrect = new TAutoCorrectPage(m_languages));
+        connect(m_autoCorrect, &TAutoCorrectPage::changed, this, &TSettings::markChanged);
         break;
     default:
         break;
@@ -429,12 +435,18 @@ void TSettings::Apply() {
     m_settings.setShortGenreList(checkedGenres());
     applyLanguage();
     applyBrowseWith();
+    m_autoCorrect->apply();
     m_settings.save(m_store);
     m_store.sync();
 }
 
 void TSettings::Cancel() {
     showValues(m_settings.values());
+    m_autoCorrect->revert();
+}
+
+void TSettings::attachAutoCorrect(operations::TAutoCorrectList* list, const QString& path) {
+    m_autoCorrect->attach(list, path);
 }
 
 void TSettings::setCacheBusy(bool busy) {

@@ -15,9 +15,14 @@ class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 
+namespace operations {
+class TAutoCorrectList;
+}
+
 namespace settings {
 
 class Settings;
+class TAutoCorrectPage;
 class TMultiLanguage;
 class TRegistrySave;
 
@@ -44,6 +49,9 @@ public:
     void Apply();
     /// Discards unapplied changes.
     void Cancel();
+
+    /// The auto-correct list the auto-correct page edits, and its file.
+    void attachAutoCorrect(operations::TAutoCorrectList* list, const QString& path);
 
     /// While a cache command runs, the buttons and the other pages are disabled.
     void setCacheBusy(bool busy);
@@ -93,6 +101,7 @@ private:
     QTreeWidget* m_pages = nullptr;
     QStackedWidget* m_stack = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    TAutoCorrectPage* m_autoCorrect = nullptr;
     QHash<QObject*, QPushButton*> m_enterTargets; ///< edit boxes whose Enter presses a button
 };
 

@@ -1,0 +1,188 @@
+#include "commonedit.h"
+
+#include "commonfields.h"
+
+#include "tags/audiofile.h"
+#include "tags/id3picture.h"
+
+namespace editors {
+
+namespace {
+
+void mergeValue(FieldValue& shown, const QString& value) {
+    if (shown.state == ValueState::Unheld)
+        shown = {ValueState::Common, value};
+    else if (shown.state == ValueState::Common && shown.value != value)
+        shown = {ValueState::Mixed, QString()};
+}
+
+bool containsEvery(const QList<tags::TID3Frame>& a, const QList<tags::TID3Frame>& b) {
+    for (const tags::TID3Frame& frame : a) {
+        const bool found = std::any_of(b.begin(), b.end(), [&](const tags::TID3Frame& other) {
+            return other.body == frame.body;
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void mergePictures(CommonValues& values, const QList<tags::TID3Frame>& pictures) {
+    if (values.pictureState == ValueState::Unheld) {
+        values.pictureState = ValueState::Common;
+        values.pictures = pictures;
+    } else if (values.pictureState == ValueState::Common &&
+               !(containsEvery(values.pictures, pictures) &&
+                 containsEvery(pictures, values.pictures))) {
+        values.pictureState = ValueState::Mixed;
+        values.pictures.clear();
+    }
+}
+
+void gatherFile(tags::TMP3& file, CommonValues& values) {
+    const TagLayout layout = tagLayout(file);
+    const auto fields = commonFields();
+    for (size_t row = 0; row < fields.size(); ++row)
+        if (layoutHolds(layout, fields[row]))
+            mergeValue(values.fields[row], readField(file, fields[row]));
+    if (holdsPictures(file))
+        mergePictures(values, pictureFrames(file));
+}
+
+bool isSingleLine(FieldKind kind) {
+    return kind != FieldKind::Comment && kind != FieldKind::Lyrics;
+}
+
+/// The value as stored in this file: trimmed, the length's "Auto" as the file's play time.
+QString storedValue(tags::TMP3& file, const CommonField& field, const QString& value) {
+    if (QByteArrayView(field.key) == "TLEN" && value == QLatin1String(kAutoLength))
+        return QString::number(qint64(file.stream().TimeLength) * 1000);
+    return isSingleLine(field.kind) ? value.trimmed() : value;
+}
+
+/// In mixed mode the edit reaches both ID3 tags: a tag it brings into being starts from the
+/// file's other tag, so untouched fields keep the values the file showed.
+void prepareMixedTags(tags::TMP3& file, const CommonEditSet& edits) {
+    const auto fields = commonFields();
+    const bool touchesV1 = std::any_of(edits.fields.keyBegin(), edits.fields.keyEnd(),
+                                       [&](int row) { return fields[row].v1Field >= 0; });
+    const bool touchesV2 =
+        !edits.fields.isEmpty() || edits.pictures || !edits.addedPictures.isEmpty();
+    if (touchesV2 && !file.Ver2() && file.Tag())
+        file.CopyID3v1ToID3v2();
+    if (touchesV1 && !file.Tag())
+        seedId3v1FromId3v2(file);
+}
+
+void addPicture(tags::TID3v2& tag, const tags::TID3Frame& picture) {
+    // The copy shares the picture bytes: a cover added to many files is held once.
+    tag.AddFrame("APIC") = picture;
+}
+
+void deletePicturesOfType(tags::TID3v2& tag, int type) {
+    for (int i = tag.frameCount() - 1; i >= 0; --i) {
+        const tags::TID3Frame& frame = tag.frame(i);
+        if (frame.id == "APIC" && tags::PictureType(frame) == type)
+            tag.deleteFrame(&frame);
+    }
+}
+
+void applyPictures(tags::TMP3& file, const CommonEditSet& edits) {
+    tags::TID3v2& tag = file.ID3v2();
+    if (edits.pictures) {
+        tag.DeleteFrames("APIC");
+        for (const tags::TID3Frame& picture : *edits.pictures)
+            addPicture(tag, picture);
+        tag.modified = true;
+    }
+    for (const tags::TID3Frame& picture : edits.addedPictures) {
+        if (edits.replaceSameType)
+            deletePicturesOfType(tag, tags::PictureType(picture));
+        addPicture(tag, picture);
+        tag.modified = true;
+    }
+}
+
+} // namespace
+
+CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
+                                const operations::CommandProgress& progress) {
+    CommonValues values;
+    values.fields.resize(commonFields().size());
+    const int total = int(files.size());
+    for (int done = 0; done < total;) {
+        const library::FileHandle& file = files[done];
+        if (file && !file->WAV()) {
+            file->ensureSynchronised();
+            gatherFile(*file, values);
+            ++values.files;
+        }
+        ++done;
+        if (progress && !progress(done, total) && done < total) {
+            values.stopped = true;
+            break;
+        }
+    }
+    return values;
+}
+
+bool CommonEditSet::setField(const QString& key, const QString& value) {
+    const int row = commonFieldIndex(key);
+    if (row < 0)
+        return false;
+    fields.insert(row, value);
+    return true;
+}
+
+tags::Status applyCommonEdits(tags::TMP3& file, const CommonEditSet& edits) {
+    file.ensureSynchronised();
+    const TagLayout layout = tagLayout(file);
+    if (layout == TagLayout::None)
+        return {};
+    if (layout == TagLayout::Id3v2 && file.options().tagMode == tags::TagOptions::Mixed)
+        prepareMixedTags(file, edits);
+    const auto fields = commonFields();
+    LyricsEdit lyrics;
+    for (auto it = edits.fields.cbegin(); it != edits.fields.cend(); ++it) {
+        const CommonField& field = fields[it.key()];
+        const QString value = storedValue(file, field, it.value());
+        // The three parts of the lyrics frame go in together, so none is lost to the order.
+        if (layout == TagLayout::Id3v2 && field.kind == FieldKind::LyricsLang)
+            lyrics.language = value;
+        else if (layout == TagLayout::Id3v2 && field.kind == FieldKind::LyricsDesc)
+            lyrics.description = value;
+        else if (layout == TagLayout::Id3v2 && field.kind == FieldKind::Lyrics)
+            lyrics.text = value;
+        else
+            writeField(file, field, value);
+    }
+    if (lyrics.language || lyrics.description || lyrics.text)
+        writeLyrics(file, lyrics);
+    if (layout == TagLayout::Id3v2)
+        applyPictures(file, edits);
+    return {};
+}
+
+operations::CommandReport applyCommonEdits(operations::TUndoList& undo,
+                                           const QList<library::FileHandle>& files,
+                                           const CommonEditSet& edits,
+                                           const operations::CommandProgress& progress) {
+    return operations::runPerFile(
+        undo, QLatin1String(kMassCommonSet), files,
+        [&edits](tags::TMP3& file) { return applyCommonEdits(file, edits); }, progress);
+}
+
+bool holdsPictures(tags::TMP3& file) {
+    return tagLayout(file) == TagLayout::Id3v2;
+}
+
+QList<tags::TID3Frame> pictureFrames(tags::TMP3& file) {
+    QList<tags::TID3Frame> pictures;
+    tags::TID3v2& tag = file.ID3v2();
+    for (int i = 0; i < tag.frameCount(); ++i)
+        if (tag.frame(i).id == "APIC")
+            pictures << tag.frame(i);
+    return pictures;
+}
+
+} // namespace editors

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "editors/commonedit.h"
+#include "editors/commonfields.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace editors {
+
+class LanguageList;
+class TCoverImage;
+class TEditorHost;
+
+/// "Common Properties": the tags of one file or of many files of any format through one set
+/// of fields, built from the common field table. A field whose value differs between the
+/// files is shown empty on the info background and written only when the user edits it;
+/// fields no edited file's format holds are disabled. The dialog gathers the edits; the
+/// caller applies them.
+class TFormCommonTag : public QDialog {
+    Q_OBJECT
+public:
+    /// The results of "Previous" and "Next" besides Accepted and Rejected.
+    enum StepResult { Previous = 1000, Next = 1001 };
+
+    TFormCommonTag(TEditorHost& host, const LanguageList& languages, QWidget* parent = nullptr);
+    ~TFormCommonTag() override;
+
+    /// Empties every field, clears the pictures and `Modified`; in mass mode "Previous" and
+    /// "Next" are hidden.
+    void Reset(bool mass);
+    /// Shows gathered values.
+    void Fill(const CommonValues& values);
+    /// The length "..." button's value: the file's play time, or "Auto" when unset (mass).
+    void setPlayTimeMs(std::optional<qint64> milliseconds) { m_playTimeMs = milliseconds; }
+    void setStepping(bool previousEnabled, bool nextEnabled);
+
+    /// Something was edited: the first button reads "Ok".
+    bool Modified() const { return m_modified; }
+    /// The fields and pictures the user edited.
+    CommonEditSet edits() const;
+
+    /// The editor of a field by key (tests and the format editors).
+    QWidget* fieldEditor(const QString& key) const;
+    bool isMixedMarked(const QString& key) const;
+    /// Adds picture files as "Add" and dropping do.
+    void addPictureFiles(const QStringList& paths);
+    QTreeWidget* pictureList() const { return m_pictures; }
+    TCoverImage* cover() const { return m_cover; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Control {
+        int row = -1;
+        QWidget* editor = nullptr;
+        QLabel* label = nullptr;
+        bool touched = false;
+    };
+
+    QWidget* buildPage(EditorPage page);
+    QWidget* buildEditor(const CommonField& field, int row);
+    QWidget* buildPicturePanel();
+    void buildButtons(QVBoxLayout* layout);
+    void connectChanges(Control& control);
+    void fieldEdited(Control& control);
+    void setModified();
+    void setMixedMark(QWidget* editor, bool mixed);
+    void setValue(const Control& control, const QString& value);
+    QString value(const Control& control) const;
+    void fillLanguageBox(QComboBox* box);
+    void putLength();
+
+    // pictures
+    void fillPictureList();
+    void pictureSelected();
+    void addPictureFile(const QString& path);
+    void editPicture();
+    void deletePicture();
+    void pictureTypeChosen(int type);
+    void pictureRenamed(QTreeWidgetItem* item, int column);
+    void picturesEdited();
+    int currentPicture() const;
+
+    TEditorHost& m_host;
+    const LanguageList& m_languages;
+    std::vector<Control> m_controls;
+    bool m_filling = false;
+    bool m_modified = false;
+    bool m_mass = false;
+    std::optional<qint64> m_playTimeMs;
+
+    ValueState m_pictureState = ValueState::Unheld;
+    QList<tags::TID3Frame> m_pictureFrames; ///< the shown list (a mixed list: the added ones)
+    bool m_picturesTouched = false;
+    QTreeWidget* m_pictures = nullptr;
+    QComboBox* m_pictureType = nullptr;
+    TCoverImage* m_cover = nullptr;
+    QWidget* m_picturePanel = nullptr;
+
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+};
+
+} // namespace editors
