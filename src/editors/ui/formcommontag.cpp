@@ -172,8 +172,9 @@ void TFormCommonTag::buildButtons(QVBoxLayout* layout) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_previous, &QPushButton::clicked, this, [this] { done(Previous); });
     connect(m_next, &QPushButton::clicked, this, [this] { done(Next); });
-    for (auto [key, button] :
+    for (const auto& [key, stepButton] :
          {std::pair{Qt::ALT | Qt::Key_Up, m_previous}, std::pair{Qt::ALT | Qt::Key_Down, m_next}}) {
+        QPushButton* button = stepButton; // a lambda may not capture a structured binding
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, button, [button] {
             if (button->isVisible() && button->isEnabled())
