@@ -37,9 +37,10 @@ TCacheScanner::TCacheScanner(const QString& databasePath, const tags::TagOptions
 TCacheScanner::~TCacheScanner() {
     m_manager->cancel();
     m_sync->cancel();
+    // The manager calls into the synchroniser, so it stops first.
     m_managerThread.quit();
-    m_syncThread.quit();
     m_managerThread.wait();
+    m_syncThread.quit();
     m_syncThread.wait();
 }
 

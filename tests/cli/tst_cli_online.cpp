@@ -193,7 +193,7 @@ private slots:
         const CliRun run =
             runCli({"update-check", "--server", server.url("/version.xml").toString(), "--download",
                     slot, "--to", folder.path()});
-        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.exitCode == 1, qPrintable(run.err));
         QVERIFY2(run.out.startsWith("new version 99.0.0.0\nfile 1: pkg.deb\t10\t"),
                  qPrintable(run.out));
         QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
