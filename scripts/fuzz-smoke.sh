@@ -7,11 +7,13 @@ seconds=${FUZZ_SECONDS:-20}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVARLO_BUILD_TESTS=OFF -DVARLO_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$build"
+# Only the fuzz targets and the core they link: the widgets and programs are not fuzzed.
+targets=$(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$build" --target $targets
 peers=../shared/testdata/peers
-for target in "$build"/fuzz/fuzz_*; do
-    [ -f "$target" ] && [ -x "$target" ] || continue # skip the *_autogen folders
-    name=$(basename "$target")
+for name in $targets; do
+    target=$build/fuzz/$name
     corpus=$(mktemp -d)
     # Seeds: our fixtures and the peer samples.
     find tests/data "$peers" -type f -size -400k -exec cp -t "$corpus" {} + 2>/dev/null || true

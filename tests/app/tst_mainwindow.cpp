@@ -1,3 +1,5 @@
+#include "fakeprompter.h"
+
 #include "app/commandset.h"
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
@@ -7,47 +9,21 @@
 #include "settings/appcontext.h"
 #include "tags/audiofile.h"
 
+#include "fakeprompter.h"
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 using Answer = app::TPrompter::Answer;
+using testing::FakePrompter;
 
 namespace {
-
-/// Answers the window's questions as each test sets it up and remembers what was shown.
-class FakePrompter : public app::TPrompter {
-public:
-    Answer leaveAnswer = Answer::Cancel;
-    int leaveQuestions = 0;
-    QStringList problems;
-    QStringList notices;
-    std::optional<QString> templateText;
-
-    Answer askSaveChanges(const QString&) override {
-        ++leaveQuestions;
-        return leaveAnswer;
-    }
-    void inform(const QString&, const QString& text) override { notices << text; }
-    void showProblems(const QString&, const QString&, const QStringList& lines) override {
-        problems << lines;
-    }
-    bool confirm(const QString&) override { return true; }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseTextFile(const QString&) override { return nameList; }
-    QString nameList;
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return templateText;
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
 
 const QString kSample = QStringLiteral(VARLO_TEST_DATA "/mpeg/cbr32-44k-stereo.mp3");
 const QString kOgg = QStringLiteral(VARLO_TEST_DATA "/ogg/plain.ogg");
@@ -216,7 +192,7 @@ private slots:
         copyTo(kSample, path("track.mp3"));
         open(m_music->path());
         setFieldsOfRow(0, "Ann", "Song");
-        m_prompter->templateText = QStringLiteral("#Art - #Tit");
+        m_prompter->text = QStringLiteral("#Art - #Tit");
         selectAll();
         m_window->commands().action("ActRename")->trigger();
         QCOMPARE(file(0)->FileName(), QStringLiteral("Ann - Song"));
@@ -239,7 +215,7 @@ private slots:
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write("First\nSecond\n");
         list.close();
-        m_prompter->nameList = list.fileName();
+        m_prompter->textFile = list.fileName();
         m_window->commands().action("ActImportFilename")->trigger();
         QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"First", "Second"}));
         m_window->undoLast();
@@ -257,7 +233,7 @@ private slots:
                               "File name is not valid UTF-8: " + root + "/Caf\\xe9.mp3"}));
 
         m_prompter->problems.clear();
-        m_prompter->templateText = QStringLiteral("windows-1252"); // the encoding asked for
+        m_prompter->text = QStringLiteral("windows-1252"); // the encoding asked for
         QSignalSpy finished(m_window.get(), &app::TFormMain::scanFinished);
         m_window->commands().action("ActRepairNameEncoding")->trigger();
         QCOMPARE(m_prompter->problems.size(), 2); // the two renames

@@ -1,5 +1,6 @@
 // The main window's online commands: the lookup shown only with a server, applied as one
 // command; the update check saying what it found.
+#include "fakeprompter.h"
 #include "loopbackserver.h"
 #include "testsupport.h"
 
@@ -14,30 +15,7 @@
 #include <QSignalSpy>
 #include <QTreeView>
 
-namespace {
-
-/// Remembers the notices; answers nothing else.
-class NoticePrompter : public app::TPrompter {
-public:
-    QStringList notices;
-    QStringList problems;
-    Answer askSaveChanges(const QString&) override { return Answer::No; }
-    void inform(const QString&, const QString& text) override { notices << text; }
-    void showProblems(const QString&, const QString&, const QStringList& lines) override {
-        problems << lines;
-    }
-    bool confirm(const QString&) override { return true; }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseTextFile(const QString&) override { return {}; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
-
-} // namespace
+using testing::FakePrompter;
 
 class TestOnlineCommands : public QObject {
     Q_OBJECT
@@ -50,7 +28,8 @@ private slots:
     }
 
     void init() {
-        auto prompter = std::make_unique<NoticePrompter>();
+        auto prompter = std::make_unique<FakePrompter>();
+        prompter->leaveAnswer = FakePrompter::Answer::No;
         m_prompter = prompter.get();
         m_context = std::make_unique<settings::TAppContext>();
         m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
@@ -127,7 +106,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<app::TFormMain> m_window;
-    NoticePrompter* m_prompter = nullptr;
+    FakePrompter* m_prompter = nullptr;
 };
 
 QTEST_MAIN(TestOnlineCommands)

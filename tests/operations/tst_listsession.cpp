@@ -1,5 +1,6 @@
 // The open list's operations without a window: listing, commands with undo, save, the leave
 // check, the trash and stopping a scan.
+#include "fakeprompter.h"
 #include "testsupport.h"
 
 #include "operations/listsession.h"
@@ -10,36 +11,9 @@
 
 using operations::Answer;
 using operations::TListSession;
+using testing::FakePrompter;
 
 namespace {
-
-/// Answers as each test sets it up and remembers what was asked and shown.
-class FakePrompter : public operations::TPrompter {
-public:
-    Answer leaveAnswer = Answer::Cancel;
-    bool confirmAnswer = true;
-    int leaveQuestions = 0;
-    QStringList problems;
-    QStringList notices;
-
-    Answer askSaveChanges(const QString&) override {
-        ++leaveQuestions;
-        return leaveAnswer;
-    }
-    void inform(const QString&, const QString& text) override { notices << text; }
-    void showProblems(const QString&, const QString&, const QStringList& lines) override {
-        problems << lines;
-    }
-    bool confirm(const QString&) override { return confirmAnswer; }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseTextFile(const QString&) override { return {}; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
 
 const QString kSample = QStringLiteral("mpeg/cbr32-44k-stereo.mp3");
 
