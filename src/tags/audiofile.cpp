@@ -153,7 +153,7 @@ TID3v2& TMP3::ID3v2() {
 
 TOggVorbis& TMP3::OggTag() {
     ensureSynchronised();
-    return m_oggTag;
+    return m_oggTag.get();
 }
 
 TWMA& TMP3::WmaTag() {
@@ -163,7 +163,7 @@ TWMA& TMP3::WmaTag() {
 
 TWav& TMP3::WavTag() {
     ensureSynchronised();
-    return m_wavTag;
+    return m_wavTag.get();
 }
 
 ID3v1Block& TMP3::id3v1() {
@@ -203,10 +203,10 @@ QString TMP3::get(Field field) {
 
 QString TMP3::mainFieldOgg(Field field) {
     if (field == Field::GenreStr)
-        return m_oggTag.field(QStringLiteral("Genre"));
-    const QString value = m_oggTag.field(QLatin1String(mainMapping(field)->oggProperty));
+        return m_oggTag.view().field(QStringLiteral("Genre"));
+    const QString value = m_oggTag.view().field(QLatin1String(mainMapping(field)->oggProperty));
     if (field == Field::Artist && isBlank(value))
-        return m_oggTag.field(QStringLiteral("Band"));
+        return m_oggTag.view().field(QStringLiteral("Band"));
     return value;
 }
 
@@ -260,7 +260,7 @@ QString TMP3::extendedField(Field field) {
     if (!mapping)
         return {};
     if (m_ogg)
-        return *mapping->oggProperty ? m_oggTag.field(QLatin1String(mapping->oggProperty))
+        return *mapping->oggProperty ? m_oggTag.view().field(QLatin1String(mapping->oggProperty))
                                      : QString();
     if (m_wma)
         return *mapping->wmaProperty ? m_wmaTag.property(QLatin1String(mapping->wmaProperty))
@@ -308,7 +308,7 @@ QString TMP3::id3v2Comment() {
 int TMP3::Genre() {
     ensureSynchronised();
     if (m_ogg)
-        return GenreNames::IndexOf(m_oggTag.field(QStringLiteral("Genre")));
+        return GenreNames::IndexOf(m_oggTag.view().field(QStringLiteral("Genre")));
     if (m_wma) {
         const int id = m_wmaTag.GenreId();
         return id != GenreNames::kNone
@@ -324,7 +324,7 @@ int TMP3::Genre() {
 int TMP3::Track() {
     ensureSynchronised();
     if (m_ogg)
-        return m_oggTag.Track();
+        return m_oggTag.view().Track();
     if (m_wma)
         return m_wmaTag.Track();
     if (m_options.commonMode) {

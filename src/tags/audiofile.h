@@ -6,6 +6,7 @@
 #include "filestamp.h"
 #include "id3v1.h"
 #include "id3v2.h"
+#include "lazypart.h"
 #include "oggvorbis.h"
 #include "status.h"
 #include "tagoptions.h"
@@ -159,7 +160,7 @@ public:
     TWMA& WmaTag();
     TWav& WavTag();
     /// The APE tag found at load (read for display; Varlo removes but never writes APE).
-    const TAPEtag& APETag() const { return m_apeTag; }
+    const TAPEtag& APETag() const { return m_apeTag.view(); }
     ID3v1Block& id3v1();
 
     // --- exchange ---
@@ -234,10 +235,10 @@ private:
     FileStamp m_stamp;
     ID3v1Block m_id3v1;
     TID3v2 m_id3v2;
-    TOggVorbis m_oggTag;
+    LazyPart<TOggVorbis> m_oggTag;
     TWMA m_wmaTag;
-    TWav m_wavTag;
-    TAPEtag m_apeTag;
+    LazyPart<TWav> m_wavTag;
+    LazyPart<TAPEtag> m_apeTag;
 };
 
 /// An audio object shared between the layers: handed from a worker to the main thread, held by

@@ -70,9 +70,10 @@ void TMP3::set(Field field, const QString& value) {
 
 void TMP3::setMainField(Field field, const QString& value) {
     if (m_ogg) {
-        m_oggTag.setField(field == Field::GenreStr ? QStringLiteral("Genre")
-                                                   : QLatin1String(mainMapping(field)->oggProperty),
-                          value);
+        m_oggTag->setField(field == Field::GenreStr
+                               ? QStringLiteral("Genre")
+                               : QLatin1String(mainMapping(field)->oggProperty),
+                           value);
         m_tag = true;
     } else if (m_wma) {
         if (field == Field::GenreStr) {
@@ -144,7 +145,7 @@ void TMP3::setExtendedField(Field field, const QString& value) {
         return;
     if (m_ogg) {
         if (*mapping->oggProperty) {
-            m_oggTag.setField(QLatin1String(mapping->oggProperty), value);
+            m_oggTag->setField(QLatin1String(mapping->oggProperty), value);
             m_tag = true;
         }
         return;
@@ -178,7 +179,7 @@ void TMP3::setGenre(int index) {
     if (index < 0 || index > 255)
         index = GenreNames::kNone;
     if (m_ogg) {
-        m_oggTag.setField(QStringLiteral("Genre"), GenreNames::NameOf(index));
+        m_oggTag->setField(QStringLiteral("Genre"), GenreNames::NameOf(index));
         m_tag = true;
     } else if (m_wma) {
         m_wmaTag.setGenreId(index);
@@ -201,7 +202,7 @@ void TMP3::setTrack(int track) {
     ensureSynchronised();
     track = qMax(track, 0);
     if (m_ogg) {
-        m_oggTag.setTrack(track);
+        m_oggTag->setTrack(track);
         m_tag = true;
     } else if (m_wma) {
         m_wmaTag.setTrack(track);
@@ -294,7 +295,7 @@ void TMP3::CopyID3v1ToID3v2() {
 void TMP3::RemoveOggTag() {
     if (!m_ogg)
         return;
-    m_oggTag.clearFields();
+    m_oggTag->clearFields();
     m_tag = false;
 }
 
@@ -315,7 +316,7 @@ bool TMP3::IsTagless() {
     if (m_wav)
         return false;
     if (m_ogg)
-        return m_oggTag.IsEmpty();
+        return m_oggTag.view().IsEmpty();
     if (m_wma)
         return m_wmaTag.IsEmpty();
     return !m_tag && m_id3v2.frameCount() == 0;
@@ -333,8 +334,9 @@ QString TMP3::InfoText() {
     const QString kHz = QString::number(s.SampleRate / 1000);
     if (m_ogg)
         return QStringLiteral("Ogg %1kbps, %2, %3kHz  %4")
-            .arg(m_oggTag.BitRate())
-            .arg(formatTime(int(std::nearbyint(m_oggTag.Duration()))), kHz, m_oggTag.ChannelMode());
+            .arg(m_oggTag.view().BitRate())
+            .arg(formatTime(int(std::nearbyint(m_oggTag.view().Duration()))), kHz,
+                 m_oggTag.view().ChannelMode());
     if (m_wma)
         return QStringLiteral("WMA %1kbps, %2, %3kHz  %4")
             .arg(m_wmaTag.BitRate())

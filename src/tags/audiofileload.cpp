@@ -88,21 +88,21 @@ Status TMP3::loadOtherFormat(const QString& path, const QString& extension) {
         setFormat(true, false, false);
         m_tag = !m_wmaTag.IsEmpty();
     } else if (extension == QLatin1String("OGG")) {
-        status = m_oggTag.ReadOggFile(path);
-        m_stream.BitRate = m_oggTag.BitRate();
-        m_stream.Size = m_oggTag.FileSize();
-        m_stream.TimeLength = int(std::nearbyint(m_oggTag.Duration()));
-        m_stream.SampleRate = m_oggTag.SampleRate();
+        status = m_oggTag->ReadOggFile(path);
+        m_stream.BitRate = m_oggTag.view().BitRate();
+        m_stream.Size = m_oggTag.view().FileSize();
+        m_stream.TimeLength = int(std::nearbyint(m_oggTag.view().Duration()));
+        m_stream.SampleRate = m_oggTag.view().SampleRate();
         setFormat(false, true, false);
-        m_tag = !m_oggTag.IsEmpty();
+        m_tag = !m_oggTag.view().IsEmpty();
     } else {
-        status = m_wavTag.ReadWavFile(path);
-        m_stream.BitsPerSample = m_wavTag.bitsPerSample;
+        status = m_wavTag->ReadWavFile(path);
+        m_stream.BitsPerSample = m_wavTag->bitsPerSample;
         m_stream.Size = m_stamp.size;
-        m_stream.SampleRate = m_wavTag.sampleRate;
-        m_stream.StereoMode = m_wavTag.channels == 1 ? 3 : 0;
-        m_stream.TimeLength = int(m_wavTag.timeLength());
-        m_stream.BitRate = int(qint64(m_wavTag.byteRate) * 8 / 1000);
+        m_stream.SampleRate = m_wavTag->sampleRate;
+        m_stream.StereoMode = m_wavTag->channels == 1 ? 3 : 0;
+        m_stream.TimeLength = int(m_wavTag->timeLength());
+        m_stream.BitRate = int(qint64(m_wavTag->byteRate) * 8 / 1000);
         setFormat(false, false, true);
     }
     m_changed = false;
@@ -128,10 +128,13 @@ Status TMP3::loadMpeg(const QString& path) {
             QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
     }
     m_stream.Size = file.size();
-    m_apeTag = TAPEtag();
-    m_apeTag.read(file); // a damaged tag counts as none: it is never cut
-    m_ape = m_apeTag.exists();
-    m_apeSize = m_ape ? m_apeTag.size() : 0;
+    TAPEtag ape;
+    ape.read(file); // a damaged tag counts as none: it is never cut
+    m_ape = ape.exists();
+    m_apeTag.reset();
+    if (m_ape)
+        m_apeTag = std::move(ape);
+    m_apeSize = m_ape ? m_apeTag.view().size() : 0;
 
     qint64 audioEnd = m_stream.Size;
     const QByteArray last = readAt(file, m_stream.Size - ID3v1Block::kSize, ID3v1Block::kSize);
@@ -140,7 +143,7 @@ Status TMP3::loadMpeg(const QString& path) {
         audioEnd -= ID3v1Block::kSize;
     }
     if (m_ape)
-        audioEnd = qMin(audioEnd, m_apeTag.offset());
+        audioEnd = qMin(audioEnd, m_apeTag.view().offset());
 
     Status status;
     if (m_stream.Size >= kMinimumAnalysedSize) {

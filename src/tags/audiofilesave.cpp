@@ -39,7 +39,7 @@ Status TMP3::SaveTags() {
         if (m_wma)
             status = m_wmaTag.WriteWmaFile(path);
         else if (m_ogg)
-            status = m_oggTag.WriteOggFile(path);
+            status = m_oggTag->WriteOggFile(path);
         else if (!m_wav) // a WAV file carries no tag: saving it is only its rename
             status = WriteID3v1();
         if (status && MP3())

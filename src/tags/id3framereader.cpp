@@ -117,7 +117,7 @@ void mapV22Id(TID3Frame& frame) {
 std::unique_ptr<TID3Frame> decodeFrame(QByteArrayView id, quint16 flags, QByteArrayView stored,
                                        int version, bool unsync, qsizetype& inflateBudget) {
     auto frame = std::make_unique<TID3Frame>();
-    frame->id = id.toByteArray();
+    frame->id = SharedFrameId(id);
     frame->flags = flags;
     const FlagLayout& layout = version == 4 ? kV24Flags : kV23Flags;
     const bool frameUnsync = unsync || (layout.unsync && (flags & layout.unsync));

@@ -66,12 +66,28 @@ const QList<QByteArray>& KnownFrameIds() {
     return ids;
 }
 
-bool IsKnownFrameId(QByteArrayView id) {
-    // Looked up for every frame of every file read: the list is sorted, search it.
+namespace {
+
+/// The known id equal to `id`, or the list's end. Looked up for every frame of every file
+/// read: the list is sorted, search it.
+QList<QByteArray>::const_iterator findKnownFrameId(QByteArrayView id) {
     const QList<QByteArray>& ids = KnownFrameIds();
     Q_ASSERT(std::is_sorted(ids.begin(), ids.end()));
-    return std::binary_search(ids.begin(), ids.end(), id,
-                              [](QByteArrayView a, QByteArrayView b) { return a.compare(b) < 0; });
+    const auto it =
+        std::lower_bound(ids.begin(), ids.end(), id,
+                         [](QByteArrayView a, QByteArrayView b) { return a.compare(b) < 0; });
+    return it != ids.end() && QByteArrayView(*it) == id ? it : ids.end();
+}
+
+} // namespace
+
+bool IsKnownFrameId(QByteArrayView id) {
+    return findKnownFrameId(id) != KnownFrameIds().end();
+}
+
+QByteArray SharedFrameId(QByteArrayView id) {
+    const auto it = findKnownFrameId(id);
+    return it != KnownFrameIds().end() ? *it : id.toByteArray();
 }
 
 bool IsValidFrameId(QByteArrayView id, int length) {

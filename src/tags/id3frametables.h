@@ -12,6 +12,10 @@ const QList<QByteArray>& KnownFrameIds();
 /// Exact (case-sensitive) membership in KnownFrameIds.
 bool IsKnownFrameId(QByteArrayView id);
 
+/// The id as a byte array; a known id shares the table's copy, so the frames of a
+/// listing's many files do not each hold their own four bytes on the heap.
+QByteArray SharedFrameId(QByteArrayView id);
+
 /// True for an id of `length` characters, each an upper-case letter or a digit.
 bool IsValidFrameId(QByteArrayView id, int length);
 

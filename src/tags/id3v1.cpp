@@ -14,14 +14,21 @@ QString trimmedField(QByteArrayView raw) {
 } // namespace
 
 void ID3v1Block::clear() {
-    m_bytes = QByteArray(kSize, '\0');
-    setGenre(255);
+    // One shared copy until a block is written: most listed rows never hold an ID3v1 tag.
+    static const QByteArray cleared = [] {
+        QByteArray bytes(kSize, '\0');
+        bytes[kGenre] = char(255);
+        return bytes;
+    }();
+    m_bytes = cleared;
 }
 
 bool ID3v1Block::assign(const QByteArray& bytes) {
     if (bytes.size() != kSize || !bytes.startsWith("TAG"))
         return false;
-    m_bytes = bytes;
+    // A copy of its own: `bytes` may be a slice of a larger read buffer that a listed row
+    // would otherwise keep alive.
+    m_bytes = QByteArray(bytes.constData(), kSize);
     return true;
 }
 

@@ -125,7 +125,7 @@ TID3Frame* TID3v2::FindFrame(QByteArrayView id) {
 
 TID3Frame& TID3v2::AddFrame(QByteArrayView id) {
     auto frame = std::make_unique<TID3Frame>();
-    frame->id = id.toByteArray();
+    frame->id = SharedFrameId(id);
     m_frames.push_back(std::move(frame));
     return *m_frames.back();
 }

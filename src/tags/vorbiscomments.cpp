@@ -141,7 +141,7 @@ bool VorbisComments::parse(QByteArrayView packet) {
     }
     m_vendor = vendor.toByteArray();
     m_comments = std::move(comments);
-    m_tail = packet.sliced(pos).toByteArray();
+    setTail(packet.sliced(pos));
     return true;
 }
 
@@ -159,12 +159,24 @@ QByteArray VorbisComments::toPacket(bool keepBlankGroupEntries) const {
     for (const VorbisComment* comment : written)
         appendLengthPrefixed(packet, comment->raw);
     packet += m_tail.isEmpty() ? QByteArray(1, '\x01') : m_tail;
+    packet += QByteArray(m_tailPadding, '\0');
     return packet;
+}
+
+void VorbisComments::setTail(QByteArrayView tail) {
+    QByteArrayView kept = tail;
+    while (kept.endsWith('\0'))
+        kept.chop(1);
+    if (kept.isEmpty())
+        kept = tail; // no framing bit: kept as it was
+    m_tailPadding = tail.size() - kept.size();
+    m_tail = kept == "\x01" ? QByteArray() : kept.toByteArray();
 }
 
 void VorbisComments::takeFramingFrom(const VorbisComments& other) {
     m_vendor = other.m_vendor;
     m_tail = other.m_tail;
+    m_tailPadding = other.m_tailPadding;
 }
 
 const VorbisComments::Mapping* VorbisComments::mappingOf(const QString& property) {

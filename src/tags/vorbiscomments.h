@@ -83,10 +83,14 @@ private:
     bool hasUsualName(const Mapping& mapping) const;
     void insertAtPosition(const QString& name, int position, const QString& value);
     void removeTrailingBlanks(const Mapping& mapping, const Slot& slot);
+    void setTail(QByteArrayView tail);
 
     QByteArray m_vendor;
     QList<VorbisComment> m_comments;
-    QByteArray m_tail = QByteArray(1, '\x01'); ///< the framing bit and whatever follows it
+    /// The framing bit and whatever follows it, without its trailing zero padding; empty
+    /// stands for the framing bit alone. Kept small: every listed row holds one.
+    QByteArray m_tail;
+    qsizetype m_tailPadding = 0; ///< zero bytes after m_tail
 };
 
 } // namespace tags

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 namespace tags {
@@ -211,12 +212,12 @@ void TWMA::assignFrom(const asf::Header& header, qint64 fileSize) {
     const quint64 preroll = stream.preroll < stream.playDuration / kHundredNanosecondsPerMillisecond
                                 ? stream.preroll * kHundredNanosecondsPerMillisecond
                                 : stream.playDuration;
-    fresh.m_slots[kBitrate] = QString::number(bitrate);
-    fresh.m_slots[kDuration] = QString::number(stream.playDuration - preroll);
-    fresh.m_slots[kFileSize] = QString::number(fileSize);
+    fresh.m_slots.set(kBitrate, QString::number(bitrate));
+    fresh.m_slots.set(kDuration, QString::number(stream.playDuration - preroll));
+    fresh.m_slots.set(kFileSize, QString::number(fileSize));
     for (int i = kIsVbr; i < kSlotCount; ++i)
         if (const asf::Attribute* record = header.find(QLatin1String(kSlots[i].attribute)))
-            fresh.m_slots[i] = record->text();
+            fresh.m_slots.set(i, record->text());
     *this = fresh;
 }
 
@@ -226,9 +227,9 @@ bool TWMA::applyTo(asf::Header& header) const {
             continue;
         const QString name = QLatin1String(kSlots[i].attribute);
         const asf::Attribute* record = header.find(name);
-        if ((record ? record->text() : QString()) == m_slots[i])
+        if ((record ? record->text() : QString()) == m_slots.value(i))
             continue;
-        if (!header.setText(name, m_slots[i], kSlots[i].type))
+        if (!header.setText(name, m_slots.value(i), kSlots[i].type))
             return false;
     }
     return true;
@@ -245,9 +246,9 @@ QString TWMA::property(const QString& name) const {
     const int index = propertySlot(name);
     if (index < 0)
         return {};
-    const QString text = cutAtNul(m_slots[index]);
+    const QString text = cutAtNul(m_slots.value(index));
     // A genre name stored in "WM/GenreID" stands for the genre when "WM/Genre" is blank.
-    const QString genreId = m_slots[kGenreId].trimmed();
+    const QString genreId = m_slots.value(kGenreId).trimmed();
     if (index == kGenre && text.trimmed().isEmpty() && isGenreName(genreId))
         return cutAtNul(genreId);
     return text;
@@ -262,12 +263,12 @@ bool TWMA::hasProperty(const QString& name) {
 }
 
 QString TWMA::slot(int index) const {
-    return index >= 0 && index < kSlotCount ? m_slots[index] : QString();
+    return index >= 0 && index < kSlotCount ? m_slots.value(index) : QString();
 }
 
 void TWMA::setSlot(int index, const QString& text) {
     if (index >= 0 && index < kSlotCount && isWritable(index))
-        m_slots[index] = text;
+        m_slots.set(index, text);
 }
 
 QString TWMA::attributeName(int index) {
@@ -278,7 +279,7 @@ QString TWMA::attributeName(int index) {
 QString TWMA::GetByIdentifier(const QString& identifier) const {
     for (const SlotInfo& info : kSlots)
         if (info.index > 0 && identifier == QLatin1String(info.identifier))
-            return m_slots[info.index];
+            return m_slots.value(info.index);
     return {};
 }
 
@@ -289,19 +290,18 @@ void TWMA::SetByIdentifier(const QString& identifier, const QString& text) {
 }
 
 void TWMA::Clear() {
-    for (int i = kFirstTagSlot; i < kSlotCount; ++i)
-        m_slots[i].clear();
+    m_slots.clearFrom(kFirstTagSlot);
 }
 
 bool TWMA::IsEmpty() const {
     for (int i = kFirstTagSlot; i < kSlotCount; ++i)
-        if (!cutAtNul(m_slots[i]).trimmed().isEmpty())
+        if (!cutAtNul(m_slots.value(i)).trimmed().isEmpty())
             return false;
     return true;
 }
 
 int TWMA::Track() const {
-    const QString text = m_slots[kTrack].trimmed();
+    const QString text = m_slots.value(kTrack).trimmed();
     qsizetype digits = 0;
     while (digits < text.size() && text.at(digits).isDigit() && text.at(digits) < QChar(0x80))
         ++digits;
@@ -309,17 +309,17 @@ int TWMA::Track() const {
 }
 
 void TWMA::setTrack(int track) {
-    m_slots[kTrack] = track > 0 ? QString::number(track) : QString();
+    m_slots.set(kTrack, track > 0 ? QString::number(track) : QString());
 }
 
 int TWMA::GenreId() const {
     bool number = false;
-    const int id = m_slots[kGenreId].trimmed().toInt(&number);
+    const int id = m_slots.value(kGenreId).trimmed().toInt(&number);
     return number && id >= 0 && id <= 255 ? id : 255;
 }
 
 void TWMA::setGenreId(int id) {
-    m_slots[kGenreId] = id >= 0 && id < 255 ? QString::number(id) : QString();
+    m_slots.set(kGenreId, id >= 0 && id < 255 ? QString::number(id) : QString());
 }
 
 quint32 TWMA::PCDJGain() const {
@@ -327,7 +327,7 @@ quint32 TWMA::PCDJGain() const {
 }
 
 void TWMA::setPCDJGain(quint32 value) {
-    m_slots[kPcdjGain] = QString::number(value);
+    m_slots.set(kPcdjGain, QString::number(value));
 }
 
 quint32 TWMA::PCDJRating() const {
@@ -335,7 +335,7 @@ quint32 TWMA::PCDJRating() const {
 }
 
 void TWMA::setPCDJRating(quint32 value) {
-    m_slots[kPcdjRating] = QString::number(value);
+    m_slots.set(kPcdjRating, QString::number(value));
 }
 
 quint32 TWMA::PCDJCdCode() const {
@@ -343,7 +343,7 @@ quint32 TWMA::PCDJCdCode() const {
 }
 
 void TWMA::setPCDJCdCode(quint32 value) {
-    m_slots[kPcdjCdCode] = QString::number(value);
+    m_slots.set(kPcdjCdCode, QString::number(value));
 }
 
 int TWMA::BitRate() const {
@@ -373,8 +373,33 @@ bool TWMA::isVbr() const {
     return slotNumber(kIsVbr) != 0;
 }
 
+QString TWMA::SlotTexts::value(int index) const {
+    for (const auto& [slot, text] : m_texts)
+        if (slot >= index)
+            return slot == index ? text : QString();
+    return {};
+}
+
+void TWMA::SlotTexts::set(int index, const QString& text) {
+    auto it = std::find_if(m_texts.begin(), m_texts.end(),
+                           [index](const auto& entry) { return entry.first >= index; });
+    const bool present = it != m_texts.end() && it->first == index;
+    if (text.isEmpty()) {
+        if (present)
+            m_texts.erase(it);
+    } else if (present) {
+        it->second = text;
+    } else {
+        m_texts.insert(it, {index, text});
+    }
+}
+
+void TWMA::SlotTexts::clearFrom(int first) {
+    m_texts.removeIf([first](const auto& entry) { return entry.first >= first; });
+}
+
 quint64 TWMA::slotNumber(int index) const {
-    return m_slots[index].trimmed().toULongLong(); // 0 when not a number
+    return m_slots.value(index).trimmed().toULongLong(); // 0 when not a number
 }
 
 } // namespace tags

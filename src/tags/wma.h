@@ -4,7 +4,9 @@
 
 #include <QString>
 
-#include <array>
+#include <QList>
+
+#include <utility>
 
 namespace tags {
 
@@ -92,7 +94,20 @@ private:
     quint64 slotNumber(int index) const;
     static int propertySlot(const QString& name);
 
-    std::array<QString, kSlotCount> m_slots;
+    /// The slots that hold text, by index. A file fills a handful of the slots and every
+    /// listed row keeps its object, so empty slots take no room.
+    class SlotTexts {
+    public:
+        QString value(int index) const;
+        void set(int index, const QString& text);
+        void clearFrom(int first);
+        bool operator==(const SlotTexts&) const = default;
+
+    private:
+        QList<std::pair<int, QString>> m_texts; // ascending index, no empty text
+    };
+
+    SlotTexts m_slots;
     int m_channels = 0;
     int m_sampleRate = 0;
 };

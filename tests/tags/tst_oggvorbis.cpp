@@ -386,6 +386,29 @@ private slots:
         QCOMPARE(written, comments);
     }
 
+    // What follows the comments (framing bit, padding, other programs' bytes) is written back
+    // as read; only an absent framing bit is added.
+    void tailAfterTheCommentsKept_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("writtenTail");
+        const QByteArray padding(700, '\0');
+        QTest::newRow("framing bit") << QByteArray("\x01") << QByteArray("\x01");
+        QTest::newRow("framing bit and padding") << "\x01" + padding << "\x01" + padding;
+        QTest::newRow("other bytes and padding")
+            << "\x01xyz\0q" + padding << "\x01xyz\0q" + padding;
+        QTest::newRow("zeros without framing bit") << QByteArray(3, '\0') << QByteArray(3, '\0');
+        QTest::newRow("nothing") << QByteArray() << QByteArray("\x01");
+    }
+    void tailAfterTheCommentsKept() {
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, writtenTail);
+        QByteArray packet = commentPacket({"TITLE=a"}, 1);
+        packet.chop(1);
+        VorbisComments comments;
+        QVERIFY(comments.parse(packet + tail));
+        QCOMPARE(comments.toPacket(true), packet + writtenTail);
+    }
+
     void damagedCommentHeader_data() {
         QTest::addColumn<QByteArray>("packet");
         const QByteArray good = commentPacket({"TITLE=a"}, 1);
