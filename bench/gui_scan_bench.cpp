@@ -6,10 +6,11 @@
 //   plain:   the folder scanner reads every file (the tag cache is off);
 //   --cache: the tag cache is on; the folder is opened twice, the first run fills the cache.
 // Settings, cache database and the rest live in a temporary home that is removed at the end.
+#include "fakeprompter.h"
+
 #include "app/commandset.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "settings/appcontext.h"
 
 #include <QApplication>
@@ -25,30 +26,6 @@
 #include <memory>
 
 namespace {
-
-/// Answers nothing: the benchmark opens folders without unsaved changes, so no question
-/// should come; one that does is counted and shows up in the output.
-class SilentPrompter : public app::TPrompter {
-public:
-    int questions = 0;
-    Answer askSaveChanges(const QString&) override {
-        ++questions;
-        return Answer::No;
-    }
-    void inform(const QString&, const QString&) override { ++questions; }
-    void showProblems(const QString&, const QString&, const QStringList&) override { ++questions; }
-    bool confirm(const QString&) override {
-        ++questions;
-        return true;
-    }
-    QString chooseFolder(const QString&) override { return {}; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
 
 /// A value of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when unknown.
 long statusKiB(const QByteArray& key) {
@@ -272,8 +249,11 @@ int main(int argc, char** argv) {
     }
     const QString folder = args.first();
 
-    auto prompter = std::make_unique<SilentPrompter>();
-    const SilentPrompter* questions = prompter.get();
+    // The benchmark opens folders without unsaved changes, so no question should come; one
+    // that does shows up in the output.
+    auto prompter = std::make_unique<testing::FakePrompter>();
+    prompter->leaveAnswer = operations::Answer::No;
+    const testing::FakePrompter* shown = prompter.get();
     settings::TAppContext context;
     app::TFormMain window(context, nullptr, std::move(prompter));
     window.options().setValue(QStringLiteral("chkCache"), cache);
@@ -291,7 +271,9 @@ int main(int argc, char** argv) {
         printScan(out, QStringLiteral("cache off, folder scanner"), measureOpen(window, folder));
     }
     measureStop(out, window, folder);
-    if (questions->questions > 0)
-        out << questions->questions << " question(s) or notice(s) were shown\n";
+    const qsizetype questions = shown->questions.size() + shown->leaveQuestions +
+                                shown->notices.size() + shown->problems.size();
+    if (questions > 0)
+        out << questions << " question(s) or notice(s) were shown\n";
     return 0;
 }

@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
     QStringList texts;
     size_t before = heapInUse();
     for (const QString& path : paths)
-        if (auto file = read(path))
+        if (auto file = read(path)) {
+            file->compact(); // as the scanners hand objects over
             read_.push_back(std::shared_ptr<tags::TMP3>(std::move(file)));
+        }
     report(out, "read from disk", before, read_.size());
 
     for (const auto& file : read_)
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         auto file = std::make_shared<tags::TMP3>(QString(), options, nullptr);
         if (file->FromCacheString(texts[i])) {
             file->setFilePath(read_[size_t(i)]->FilePath());
+            file->compact();
             cached.push_back(std::move(file));
         }
     }

@@ -17,6 +17,7 @@ std::unique_ptr<tags::TMP3> objectFrom(const CacheRecord& record) {
     if (!file->FromCacheString(record.text))
         return nullptr;
     file->setFilePath(record.path);
+    file->compact();
     return file;
 }
 

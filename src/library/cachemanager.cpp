@@ -68,6 +68,7 @@ FileHandle TCacheManager::objectFrom(const CacheRecord& record) {
     if (!file->FromCacheString(record.text))
         return nullptr;
     file->setFilePath(record.path);
+    file->compact();
     file->setIsSyn(false);
     file->setShouldSyn(true);
     return file;
@@ -114,6 +115,7 @@ FileHandle TCacheManager::playlistObject(const QString& path, QList<CacheRecord>
     if (!file)
         return nullptr;
     fresh << recordOf(*file, m_options.tagMode);
+    file->compact();
     return FileHandle(std::move(file));
 }
 

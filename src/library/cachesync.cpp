@@ -62,6 +62,7 @@ void TCacheSynchronizer::walk(int job, const QString& folder, bool recursive,
         if (!file)
             continue;
         pending << recordOf(*file, m_options.tagMode);
+        file->compact();
         if (handOver)
             emit fileRead(job, FileHandle(std::move(file)));
         if (pending.size() >= kStoreBatch) {

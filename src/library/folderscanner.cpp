@@ -192,6 +192,7 @@ void TFolderScanner::readFile(const Job& job, const QString& path) {
     file->setFilePath(path);
     file->setNewFileDir(QFileInfo(path).absolutePath() + QLatin1Char('/'));
     const tags::Status status = file->LoadFromFile();
+    file->compact();
     if (status.ok())
         post(job.scan, [this, file = std::move(file)] { addFile(file); });
     else

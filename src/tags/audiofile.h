@@ -175,6 +175,9 @@ public:
     /// Copies another object's identity, flags, stream values and tags; the source is
     /// left as it was.
     void Assign(TMP3& source);
+    /// Makes the object small while it only stands in a list: its ID3v2 frames are packed
+    /// until they are next used (a listing keeps one object per row and shows few of them).
+    void compact() { m_id3v2.pack(); }
     /// Size, times and inode of the file when it was read; the tag cache compares them.
     const FileStamp& stamp() const { return m_stamp; }
     void setStamp(const FileStamp& stamp) { m_stamp = stamp; }

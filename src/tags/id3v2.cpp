@@ -109,15 +109,17 @@ TID3v2& TID3v2::operator=(const TID3v2& other) {
     m_frames.reserve(other.m_frames.size());
     for (const auto& f : other.m_frames)
         m_frames.push_back(std::make_unique<TID3Frame>(*f));
+    m_packed = other.m_packed;
     return *this;
 }
 
 void TID3v2::clear() {
     m_frames.clear();
+    m_packed.clear();
 }
 
 TID3Frame* TID3v2::FindFrame(QByteArrayView id) {
-    for (auto& f : m_frames)
+    for (auto& f : frames())
         if (sameId(f->id, id))
             return f.get();
     return nullptr;
@@ -126,8 +128,8 @@ TID3Frame* TID3v2::FindFrame(QByteArrayView id) {
 TID3Frame& TID3v2::AddFrame(QByteArrayView id) {
     auto frame = std::make_unique<TID3Frame>();
     frame->id = SharedFrameId(id);
-    m_frames.push_back(std::move(frame));
-    return *m_frames.back();
+    frames().push_back(std::move(frame));
+    return *frames().back();
 }
 
 TID3Frame& TID3v2::FindOrAddFrame(QByteArrayView id) {
@@ -136,17 +138,17 @@ TID3Frame& TID3v2::FindOrAddFrame(QByteArrayView id) {
 }
 
 int TID3v2::DeleteFrames(QByteArrayView id) {
-    const auto before = m_frames.size();
-    std::erase_if(m_frames, [&](const auto& f) { return sameId(f->id, id); });
-    return int(before - m_frames.size());
+    const auto before = frames().size();
+    std::erase_if(frames(), [&](const auto& f) { return sameId(f->id, id); });
+    return int(before - frames().size());
 }
 
 void TID3v2::deleteFrame(const TID3Frame* frame) {
-    std::erase_if(m_frames, [&](const auto& f) { return f.get() == frame; });
+    std::erase_if(frames(), [&](const auto& f) { return f.get() == frame; });
 }
 
 TID3Frame* TID3v2::FindComment(const QString& description, const QString& language) {
-    for (auto& f : m_frames) {
+    for (auto& f : frames()) {
         if (!sameId(f->id, "COMM") || f->opaque)
             continue;
         const EncodedFrame parts = EncodedFrame::split("COMM", f->body);
@@ -170,7 +172,7 @@ bool TID3v2::DeleteComment(const QString& description, const QString& language) 
 }
 
 TID3Frame* TID3v2::FindPrivate(const QString& owner) {
-    for (auto& f : m_frames)
+    for (auto& f : frames())
         if (sameId(f->id, "PRIV") && !f->opaque &&
             TBuf(f->body).ReadLatin1ZString().toLower() == owner.toLower())
             return f.get();
@@ -193,7 +195,7 @@ bool TID3v2::DeletePrivate(const QString& owner) {
 }
 
 TID3Frame* TID3v2::FindUserFrame(QByteArrayView id, const QString& description) {
-    for (auto& f : m_frames)
+    for (auto& f : frames())
         if (sameId(f->id, id) && !f->opaque && UserFrameDescription(*f) == description)
             return f.get();
     return nullptr;
@@ -208,12 +210,12 @@ TID3Frame& TID3v2::FindOrAddUserFrame(QByteArrayView id, const QString& descript
 }
 
 int TID3v2::CountKnownFrames() const {
-    return int(std::count_if(m_frames.begin(), m_frames.end(),
+    return int(std::count_if(frames().begin(), frames().end(),
                              [](const auto& f) { return IsKnownFrameId(f->id); }));
 }
 
 void TID3v2::RemoveEmptyFrames() {
-    std::erase_if(m_frames, [](const auto& f) { return isEmptyFrame(*f); });
+    std::erase_if(frames(), [](const auto& f) { return isEmptyFrame(*f); });
 }
 
 bool TID3v2::ParseHeader(QByteArrayView header) {
@@ -236,6 +238,7 @@ void TID3v2::ParseFrames(QByteArrayView body) {
 }
 
 void TID3v2::adoptFrames(Id3FrameWalk&& walk) {
+    m_packed.clear();
     m_frames = std::move(walk.frames);
     usedSize = walk.usedSize;
     paddingSize = walk.paddingSize;
@@ -250,7 +253,8 @@ void TID3v2::takeRecordingDateAsYear() {
     const QByteArray ids[] = {"TYER", "TDAT", "TIME"};
     bool present[] = {FindFrame(ids[0]) != nullptr, FindFrame(ids[1]) != nullptr,
                       FindFrame(ids[2]) != nullptr};
-    std::vector<std::unique_ptr<TID3Frame>> frames;
+    unpack();
+    FrameList frames;
     frames.reserve(m_frames.size());
     for (auto& frame : m_frames) {
         if (frame->id != "TDRC" || frame->opaque) {
@@ -324,7 +328,7 @@ Status TID3v2::BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, 
 }
 
 void TID3v2::markWritten(const QByteArray& tag) {
-    for (auto& f : m_frames)
+    for (auto& f : frames())
         f->flags = writtenFlags(*f, version);
     TID3v2 header;
     const bool present = header.ParseHeader(tag);
@@ -332,6 +336,64 @@ void TID3v2::markWritten(const QByteArray& tag) {
     flags = present ? header.flags : 0;
     version = 3;
     modified = false;
+}
+
+TID3v2::FrameList& TID3v2::frames() const {
+    unpack();
+    return m_frames;
+}
+
+// The packed form, frame after frame: id length and id, flags (2), group id, picture start
+// (4), opaque, encryption method, data length (4), body length (4) and body. It lives only
+// in memory, so it need not outlast this build.
+void TID3v2::pack() {
+    if (!m_packed.isEmpty() || m_frames.empty())
+        return;
+    qsizetype size = 0;
+    for (const auto& f : m_frames)
+        size += 1 + f->id.size() + 17 + f->body.size();
+    QByteArray packed;
+    packed.reserve(size);
+    for (const auto& f : m_frames) {
+        packed += char(f->id.size());
+        packed += f->id;
+        AppendBE(packed, 2, f->flags);
+        packed += char(f->groupId);
+        AppendBE(packed, 4, quint32(f->pictureStart));
+        packed += char(f->opaque ? 1 : 0);
+        packed += char(f->encryptionMethod);
+        AppendBE(packed, 4, f->dataLength);
+        AppendBE(packed, 4, quint32(f->body.size()));
+        packed += f->body;
+    }
+    m_packed = std::move(packed);
+    FrameList().swap(m_frames); // frees the vector's room too
+}
+
+void TID3v2::unpack() const {
+    if (m_packed.isEmpty())
+        return;
+    TBuf buf(m_packed);
+    const auto take = [&buf](qsizetype count) {
+        const QByteArrayView bytes = buf.rest().first(qMin(count, buf.remaining()));
+        buf.skip(count);
+        return bytes;
+    };
+    FrameList frames;
+    while (buf.remaining() > 0) {
+        auto frame = std::make_unique<TID3Frame>();
+        frame->id = SharedFrameId(take(qsizetype(buf.ReadBE(1))));
+        frame->flags = quint16(buf.ReadBE(2));
+        frame->groupId = quint8(buf.ReadBE(1));
+        frame->pictureStart = int(buf.ReadBE(4));
+        frame->opaque = buf.ReadBE(1) != 0;
+        frame->encryptionMethod = quint8(buf.ReadBE(1));
+        frame->dataLength = quint32(buf.ReadBE(4));
+        frame->body = take(qsizetype(buf.ReadBE(4))).toByteArray();
+        frames.push_back(std::move(frame));
+    }
+    m_frames = std::move(frames);
+    m_packed.clear();
 }
 
 } // namespace tags

@@ -3,6 +3,7 @@
 #include "id3frame.h"
 #include "status.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <memory>
 #include <vector>
@@ -44,10 +45,15 @@ public:
     bool parsed = false;       ///< the last ParseFrames ran
     qint64 parsedBodySize = 0; ///< body bytes the last ParseFrames got (a size field may lie)
 
-    int frameCount() const { return int(m_frames.size()); }
-    TID3Frame& frame(int index) { return *m_frames[size_t(index)]; }
-    const TID3Frame& frame(int index) const { return *m_frames[size_t(index)]; }
+    int frameCount() const { return int(frames().size()); }
+    TID3Frame& frame(int index) { return *frames()[size_t(index)]; }
+    const TID3Frame& frame(int index) const { return *frames()[size_t(index)]; }
     void clear();
+
+    /// Stores the frames as one compact byte block until they are next used. A listing keeps
+    /// one tag per row and shows few of them; a row's frames cost several times their bytes
+    /// as objects. Invalidates pointers and references to frames.
+    void pack();
 
     /// Lookups ignore the letter case of ids and return the first match.
     TID3Frame* FindFrame(QByteArrayView id);
@@ -101,8 +107,15 @@ public:
     void markWritten(const QByteArray& tag);
 
 private:
+    using FrameList = std::vector<std::unique_ptr<TID3Frame>>;
     void takeRecordingDateAsYear();
-    std::vector<std::unique_ptr<TID3Frame>> m_frames;
+    /// The frame list, unpacked first when pack() left it packed.
+    FrameList& frames() const;
+    void unpack() const;
+
+    // Unpacking on first use is no visible change, so const lookups may do it.
+    mutable FrameList m_frames;
+    mutable QByteArray m_packed; ///< the frames while packed (m_frames is then empty)
 };
 
 } // namespace tags

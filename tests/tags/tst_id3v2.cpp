@@ -250,6 +250,26 @@ private slots:
         QVERIFY(tag.BuildTag({}).contains(raw.mid(raw.indexOf("APIC"), 25)));
     }
 
+    // A listed row keeps its frames packed; unpacked, they are the frames that were read.
+    void packedFramesComeBackUnchanged() {
+        TID3v2 tag = readFile(QStringLiteral(VARLO_TEST_DATA "/id3/v23-opaque.mp3"));
+        tag.AddFrame("XYZ"); // an unmapped ID3v2.2 id with an empty body
+        TID3Frame& grouped = tag.AddFrame("TIT3");
+        SetFrameText(grouped, QStringLiteral("Кино"));
+        grouped.groupId = 7;
+        grouped.flags = 0x0020;
+        grouped.pictureStart = 70000;
+        const TID3v2 before = tag;
+        tag.pack();
+        TID3v2 copy = tag;
+        for (const TID3v2* unpacked : {&tag, &copy}) {
+            QCOMPARE(unpacked->frameCount(), before.frameCount());
+            for (int i = 0; i < before.frameCount(); ++i)
+                QCOMPARE(unpacked->frame(i), before.frame(i));
+        }
+        QCOMPARE(tag.BuildTag({}), TID3v2(before).BuildTag({}));
+    }
+
     void v24RecordingDateBecomesYear_data() {
         QTest::addColumn<QByteArray>("frames");
         QTest::addColumn<QStringList>("ids");
