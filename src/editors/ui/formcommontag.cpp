@@ -129,6 +129,9 @@ QWidget* TFormCommonTag::buildEditor(const CommonField& field, int) {
     case FieldKind::LyricsLang: {
         auto* combo = new QComboBox;
         fillLanguageBox(combo);
+        // Sized by its longest language name it would crowd the other column out.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
         editor = combo;
         break;
     }

@@ -33,7 +33,10 @@ QWidget* TFormCommonTag::buildPicturePanel() {
     m_pictures->setRootIsDecorated(false);
     m_pictures->setHeaderLabels({m_host.text("Name", "Name"), m_host.text("Type", "Type"),
                                  m_host.text("Format", "Format"), m_host.text("Size", "Size")});
+    // The description takes what the other columns leave, so the list never scrolls sideways.
+    m_pictures->header()->setStretchLastSection(false);
     m_pictures->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pictures->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_pictures->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::SelectedClicked);
     m_pictures->setMinimumWidth(300);
