@@ -97,6 +97,7 @@ void TFormCommonTag::fillPictureList() {
         m_pictures->setCurrentItem(m_pictures->topLevelItem(0));
     else
         m_cover->clear();
+    m_pictureType->setEnabled(currentPicture() >= 0);
     m_filling = filling;
 }
 
@@ -107,6 +108,8 @@ int TFormCommonTag::currentPicture() const {
 
 void TFormCommonTag::pictureSelected() {
     const int index = currentPicture();
+    // Without a picture row the type box would show a type that belongs to nothing.
+    m_pictureType->setEnabled(index >= 0);
     if (index < 0) {
         m_cover->clear();
         return;
