@@ -54,6 +54,12 @@ const QList<CommandSpec> kCommands = {
      SeparatorBefore},
 
     {"Undo", "Undo", "", "Ctrl+Z", PlainCommand, kAll, R::CanUndo, kEdit, T::Basic, 0, kChanges},
+    // Toolbar buttons that route to the command that fits the selection; first on their
+    // toolbar, so a narrow window keeps the way into the editors.
+    {"EditTagButton", "Edit tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
+     BuiltIn | kChanges},
+    {"RemoveTagButton", "Remove tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
+     BuiltIn | kChanges},
     {"ActionCopyTag", "Copy Tag", "", "", PlainCommand, kList, R::OneSelected, kEdit, T::EditTag, 0,
      SeparatorBefore},
     {"ActionPasteTag", "Paste Tag", "", "", kPerFileWork, kList, R::TagOnClipboard, kEdit,
@@ -238,11 +244,7 @@ const QList<CommandSpec> kCommands = {
     {"ActAbout", "About Varlo", "", "", PlainCommand, kAll, R::Always, kHelp, T::None, 0,
      SeparatorBefore},
 
-    // Toolbar buttons that route to the command that fits the selection.
-    {"EditTagButton", "Edit tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
-     BuiltIn | kChanges},
-    {"RemoveTagButton", "Remove tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
-     BuiltIn | kChanges},
+    // The view toolbar's button that steps through the tag versions.
     {"ViewModeButton", "Tag version", "", "", PlainCommand, kAll, R::AdvancedView, "", T::View, 0,
      BuiltIn},
 };
