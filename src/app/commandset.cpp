@@ -412,6 +412,10 @@ void TCommandSet::updateEnabling(const CommandState& state) {
 }
 
 void TCommandSet::applyEnabling() {
+    const QStringList formatEditors = formatEditorsFor(m_state);
+    m_state.formatEditorReady =
+        std::all_of(formatEditors.cbegin(), formatEditors.cend(),
+                    [this](const QString& name) { return hasHandler(name); });
     const int page = m_state.page == CommandState::Page::Folder ? FolderList : SearchList;
     for (const Command& command : std::as_const(m_commands)) {
         const CommandSpec& spec = *command.spec;

@@ -1,5 +1,7 @@
 #include "commandtable.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -52,6 +54,12 @@ const QList<CommandSpec> kCommands = {
      SeparatorBefore},
 
     {"Undo", "Undo", "", "Ctrl+Z", PlainCommand, kAll, R::CanUndo, kEdit, T::Basic, 0, kChanges},
+    // Toolbar buttons that route to the command that fits the selection; first on their
+    // toolbar, so a narrow window keeps the way into the editors.
+    {"EditTagButton", "Edit tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
+     BuiltIn | kChanges},
+    {"RemoveTagButton", "Remove tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
+     BuiltIn | kChanges},
     {"ActionCopyTag", "Copy Tag", "", "", PlainCommand, kList, R::OneSelected, kEdit, T::EditTag, 0,
      SeparatorBefore},
     {"ActionPasteTag", "Paste Tag", "", "", kPerFileWork, kList, R::TagOnClipboard, kEdit,
@@ -94,7 +102,7 @@ const QList<CommandSpec> kCommands = {
 
     {"EditTag", "Edit Tag", "", "", PlainCommand, kList, R::EditCommon, kTag, T::None, 20,
      kChanges},
-    {"EditCommon", "Edit Tags", "", "", PlainCommand, kList, R::EditMixed, kTag, T::None, 21,
+    {"EditCommon", "Edit Tags", "", "", PlainCommand, kList, R::EditTags, kTag, T::None, 21,
      kChanges},
     {"EditID3v1", "Edit ID3v1 Tag", "", "Ctrl+1", PlainCommand, kList, R::EditId3, kTag, T::None,
      22, kChanges},
@@ -236,11 +244,7 @@ const QList<CommandSpec> kCommands = {
     {"ActAbout", "About Varlo", "", "", PlainCommand, kAll, R::Always, kHelp, T::None, 0,
      SeparatorBefore},
 
-    // Toolbar buttons that route to the command that fits the selection.
-    {"EditTagButton", "Edit tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
-     BuiltIn | kChanges},
-    {"RemoveTagButton", "Remove tag", "", "", PlainCommand, kList, R::NotWav, "", T::EditTag, 0,
-     BuiltIn | kChanges},
+    // The view toolbar's button that steps through the tag versions.
     {"ViewModeButton", "Tag version", "", "", PlainCommand, kAll, R::AdvancedView, "", T::View, 0,
      BuiltIn},
 };
@@ -344,6 +348,11 @@ Availability availability(EnableRule rule, const CommandState& s) {
         const bool visible = tagged && !oggEditor && !wmaEditor && advanced;
         return {visible && s.selectedRows >= 2 && !s.selectionOneKind, visible};
     }
+    case R::EditTags:
+        // Until a format editor exists, the common editor edits what it would.
+        if (!s.formatEditorReady && tagged && advanced)
+            return {true, true};
+        return availability(R::EditMixed, s);
     case R::EditCommon:
         return shownWhen(tagged && s.commonMode);
     case R::RemoveApe:
@@ -360,19 +369,47 @@ Availability availability(EnableRule rule, const CommandState& s) {
     return {};
 }
 
+QStringList formatEditorsFor(const CommandState& s) {
+    if (s.commonMode || !s.selectionOneKind)
+        return {};
+    switch (s.focused) {
+    case FileKind::Wma:
+        return {QStringLiteral("EditWma")};
+    case FileKind::Ogg:
+        return {QStringLiteral("EditOgg")};
+    default:
+        return {QStringLiteral("EditID3v1"), QStringLiteral("EditID3v2")};
+    }
+}
+
 QString editTagCommandFor(const CommandState& s) {
     if (s.commonMode)
         return QStringLiteral("EditTag");
-    if (!s.selectionOneKind)
+    const QStringList own = formatEditorsFor(s);
+    if (own.isEmpty() || !s.formatEditorReady)
         return QStringLiteral("EditCommon");
-    switch (s.focused) {
+    if (own.size() > 1) // MPEG files: the ID3 editor of the displayed version
+        return s.displayedVersion == 1 ? own.first() : own.last();
+    return own.first();
+}
+
+QString rowEditCommandFor(const CommandState& s, RowEditChoice choice, FileKind kind,
+                          int workVersion) {
+    if (s.commonMode)
+        return QStringLiteral("EditTag");
+    if (!s.formatEditorReady)
+        return QStringLiteral("EditCommon");
+    switch (kind) {
     case FileKind::Wma:
         return QStringLiteral("EditWma");
     case FileKind::Ogg:
         return QStringLiteral("EditOgg");
     default:
-        return s.displayedVersion == 1 ? QStringLiteral("EditID3v1") : QStringLiteral("EditID3v2");
+        break;
     }
+    const bool id3v1 =
+        choice == RowEditChoice::ID3v1 || (choice == RowEditChoice::Displayed && workVersion == 1);
+    return id3v1 ? QStringLiteral("EditID3v1") : QStringLiteral("EditID3v2");
 }
 
 QStringList removeTagCommandsFor(const CommandState& s) {
@@ -396,6 +433,12 @@ QStringList removeTagCommandsFor(const CommandState& s) {
     if (s.displayedVersion == 2)
         return {QStringLiteral("ID32Remove")};
     return {QStringLiteral("ID31Remove"), QStringLiteral("ID32Remove")};
+}
+
+bool oneKind(const QList<FileKind>& kinds) {
+    const auto group = [](FileKind kind) { return kind == FileKind::Wav ? FileKind::Mpeg : kind; };
+    return std::all_of(kinds.cbegin(), kinds.cend(),
+                       [&](FileKind kind) { return group(kind) == group(kinds.first()); });
 }
 
 QString toolBarObjectName(ToolBarId id) {

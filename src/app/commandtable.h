@@ -66,7 +66,8 @@ enum class EnableRule {
     EditId3,           ///< ID3v1 or ID3v2 editing and removal
     EditOgg,           ///< Ogg editing and removal
     EditWma,           ///< WMA editing and removal
-    EditMixed,         ///< the editor for a selection of several kinds
+    EditMixed,         ///< removal for a selection of several kinds
+    EditTags,          ///< the editor for several kinds, and where a format editor is missing
     EditCommon,        ///< the common-mode editor
     RemoveApe,
     AdvancedTagWork, ///< per-file work that only advanced mode shows (conversions)
@@ -78,6 +79,10 @@ enum class EnableRule {
 
 /// Kind of the focused file, as far as enabling cares.
 enum class FileKind { None, Mpeg, Ogg, Wma, Wav };
+
+/// Whether files of these kinds are all of one kind as the editors see it: WMA, Ogg, or
+/// any other (MPEG and WAV files count as one).
+bool oneKind(const QList<FileKind>& kinds);
 
 /// What the enabling rules look at; the main window fills it from its lists and settings.
 struct CommandState {
@@ -104,6 +109,9 @@ struct CommandState {
     bool clipboardHasTag = false;
     bool favouriteSelected = false;
     bool tagDBServerSet = false;
+    /// The format editors of the selection's kind (formatEditorsFor()) exist. Filled by the
+    /// command set from its handlers: where they are missing, "Edit Tags" stands in.
+    bool formatEditorReady = true;
 };
 
 /// Whether a command may run and whether it is shown.
@@ -147,8 +155,21 @@ int commandKind(const QString& name);
 /// Applies a command's rule to the window's state.
 Availability availability(EnableRule rule, const CommandState& state);
 
-/// The command the edit-tag toolbar button runs for the state.
+/// The format editors of an advanced-mode selection of one kind: "EditID3v1" and
+/// "EditID3v2" for MPEG files, "EditOgg", "EditWma"; none in common mode or for several
+/// kinds.
+QStringList formatEditorsFor(const CommandState& state);
+/// The command the edit-tag toolbar button runs for the state: the format editor, or the
+/// common editor ("Edit Tags") for several kinds or while that editor is missing.
 QString editTagCommandFor(const CommandState& state);
+
+/// What a double click on a row edits (the "DoubleClick" choices other than playing).
+enum class RowEditChoice { ID3v1, ID3v2, Displayed };
+/// The command a double click (or Enter) on a row of `kind` runs; `workVersion` is the
+/// row's working tag version (1 or 2), used by RowEditChoice::Displayed. In advanced mode a
+/// format editor that is missing is stood in for by the common editor.
+QString rowEditCommandFor(const CommandState& state, RowEditChoice choice, FileKind kind,
+                          int workVersion);
 /// The commands the remove-tag toolbar button runs, in order (none for a WAV file).
 QStringList removeTagCommandsFor(const CommandState& state);
 

@@ -216,33 +216,38 @@ operations::CommandReport TFormMain::runOnSelection(const QString& command,
     return m_session->runOnSelection(command, files, step);
 }
 
+namespace {
+
+FileKind fileKind(const tags::TMP3& file) {
+    return file.WMA()   ? FileKind::Wma
+           : file.OGG() ? FileKind::Ogg
+           : file.WAV() ? FileKind::Wav
+                        : FileKind::Mpeg;
+}
+
+} // namespace
+
 /// A double click or Enter on a row plays the file or opens its editor, as the options say.
 void TFormMain::onRowActivated(const QModelIndex& index) {
     const library::FileHandle file = currentFiles().fileAt(index.row());
     if (!file)
         return;
-    QString editor;
+    RowEditChoice choice = RowEditChoice::Displayed;
     switch (options().doubleClick()) {
     case settings::Settings::DoubleClickPlay:
         handFileToPlayer(*m_player, file->FilePath());
         return;
     case settings::Settings::DoubleClickEditID3v1:
-        editor = QStringLiteral("EditID3v1");
+        choice = RowEditChoice::ID3v1;
         break;
     case settings::Settings::DoubleClickEditID3v2:
-        editor = QStringLiteral("EditID3v2");
+        choice = RowEditChoice::ID3v2;
         break;
     case settings::Settings::DoubleClickEditDisplayed:
-        editor =
-            file->WorkVersion() == 1 ? QStringLiteral("EditID3v1") : QStringLiteral("EditID3v2");
         break;
     }
-    if (commonMode())
-        editor = QStringLiteral("EditTag");
-    else if (file->OGG())
-        editor = QStringLiteral("EditOgg");
-    else if (file->WMA())
-        editor = QStringLiteral("EditWma");
+    const QString editor =
+        rowEditCommandFor(m_commands->state(), choice, fileKind(*file), file->WorkVersion());
     if (QAction* action = m_commands->action(editor); action && action->isEnabled())
         action->trigger();
 }
@@ -274,11 +279,12 @@ void TFormMain::updateCommandState() {
     state.firstRowHasFile = files.fileAt(0) != nullptr;
     const QList<library::FileHandle> selected = selectedFiles();
     state.selectedRows = int(selected.size());
+    QList<FileKind> kinds;
+    for (const library::FileHandle& file : selected)
+        kinds << fileKind(*file);
+    state.selectionOneKind = oneKind(kinds);
     if (const library::FileHandle focused = files.fileAt(currentListView().currentIndex().row())) {
-        state.focused = focused->WMA()   ? FileKind::Wma
-                        : focused->OGG() ? FileKind::Ogg
-                        : focused->WAV() ? FileKind::Wav
-                                         : FileKind::Mpeg;
+        state.focused = fileKind(*focused);
         state.focusedHasApe = focused->APE();
     }
     state.scanning = isScanning();

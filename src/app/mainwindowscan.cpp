@@ -43,6 +43,8 @@ void TFormMain::connectSession() {
     connect(session, &TListSession::busyChanged, this, &TFormMain::updateCommandState);
     connect(session, &TListSession::stateChanged, this, &TFormMain::updateCommandState);
     connect(session, &TListSession::tagModeChanged, this, &TFormMain::applyViewToRows);
+    // The mode decides which edit commands are shown and enabled.
+    connect(session, &TListSession::tagModeChanged, this, &TFormMain::updateCommandState);
 }
 
 void TFormMain::onFilesAdded(const QList<library::FileHandle>& files) {

@@ -112,6 +112,10 @@ void TTagEditorWiring::select(const library::FileHandle& file) {
     view.scrollTo(index);
 }
 
+bool TTagEditorWiring::versionValues() {
+    return m_window.commonMode();
+}
+
 void TTagEditorWiring::apply(const QList<library::FileHandle>& files,
                              const editors::CommonEditSet& edits) {
     m_window.session().runOnSelection(

@@ -39,6 +39,7 @@ private:
     QList<library::FileHandle> selectedFiles() override;
     library::FileHandle neighbour(const library::FileHandle& file, int direction) override;
     void select(const library::FileHandle& file) override;
+    bool versionValues() override;
     void apply(const QList<library::FileHandle>& files,
                const editors::CommonEditSet& edits) override;
 

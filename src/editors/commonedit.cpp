@@ -39,12 +39,30 @@ void mergePictures(CommonValues& values, const QList<tags::TID3Frame>& pictures)
     }
 }
 
-void gatherFile(tags::TMP3& file, CommonValues& values) {
+/// The fields the list's common mode shows through the version-selected readers.
+const std::pair<const char*, tags::Field> kVersionSelected[] = {
+    {"TPE1", tags::Field::Artist}, {"TIT2", tags::Field::Title}, {"TALB", tags::Field::Album},
+    {"TYER", tags::Field::Year},   {"TRCK", tags::Field::Track},
+};
+
+QString shownValue(tags::TMP3& file, const CommonField& field, bool versionValues) {
+    if (versionValues && file.MP3())
+        for (const auto& [key, tagField] : kVersionSelected)
+            if (QByteArrayView(field.key) == key) {
+                if (tagField != tags::Field::Track)
+                    return file.FallbackText(tagField);
+                const int track = file.FallbackText(tagField).toInt();
+                return track < 1 ? QString() : QString::number(track);
+            }
+    return readField(file, field);
+}
+
+void gatherFile(tags::TMP3& file, CommonValues& values, bool versionValues) {
     const TagLayout layout = tagLayout(file);
     const auto fields = commonFields();
     for (size_t row = 0; row < fields.size(); ++row)
         if (layoutHolds(layout, fields[row]))
-            mergeValue(values.fields[row], readField(file, fields[row]));
+            mergeValue(values.fields[row], shownValue(file, fields[row], versionValues));
     if (holdsPictures(file))
         mergePictures(values, pictureFrames(file));
 }
@@ -106,7 +124,7 @@ void applyPictures(tags::TMP3& file, const CommonEditSet& edits) {
 } // namespace
 
 CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
-                                const operations::CommandProgress& progress) {
+                                const operations::CommandProgress& progress, bool versionValues) {
     CommonValues values;
     values.fields.resize(commonFields().size());
     const int total = int(files.size());
@@ -114,7 +132,7 @@ CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
         const library::FileHandle& file = files[done];
         if (file && !file->WAV()) {
             file->ensureSynchronised();
-            gatherFile(*file, values);
+            gatherFile(*file, values, versionValues);
             ++values.files;
         }
         ++done;

@@ -34,8 +34,12 @@ struct CommonValues {
 
 /// Reads the values of `files` and compares them: a field is common while every file whose
 /// format holds it has the same text. Cached files are read here. WAV files take no part.
+/// With `versionValues` (the list's common mode) an MPEG file's artist, title, album, year
+/// and track are read as the list shows them: from the tag version the file works on, else
+/// from the other one.
 CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
-                                const operations::CommandProgress& progress = {});
+                                const operations::CommandProgress& progress = {},
+                                bool versionValues = false);
 
 /// The fields and pictures the user edited; nothing else is written.
 struct CommonEditSet {

@@ -17,6 +17,7 @@ using app::CommandState;
 using app::FileKind;
 
 Q_DECLARE_METATYPE(app::CommandState)
+Q_DECLARE_METATYPE(app::FileKind)
 
 namespace {
 
@@ -31,21 +32,24 @@ public:
     }
 };
 
-/// A window with the command set and a handler on every command that takes one.
+/// A window with the command set and a handler on every command that takes one, except
+/// those named (work not built yet).
 struct Fixture {
     QMainWindow window;
     FakeWarning* warning = new FakeWarning;
     app::TCommandSet commands{&window, std::unique_ptr<app::ChangeWarning>(warning)};
     QStringList ran;
 
-    Fixture() {
+    explicit Fixture(const QStringList& withoutHandler = {}) {
         for (const app::CommandSpec& spec : app::commandTable()) {
             const QString name = QLatin1String(spec.name);
-            if (!(spec.flags & app::BuiltIn))
+            if (!(spec.flags & app::BuiltIn) && !withoutHandler.contains(name))
                 commands.setHandler(name, [this, name] { ran.append(name); });
         }
     }
 };
+
+const QStringList kFormatEditors = {"EditID3v1", "EditID3v2", "EditOgg", "EditWma"};
 
 /// One MP3 file of a three-file folder selected and focused.
 CommandState oneMp3Selected() {
@@ -244,6 +248,125 @@ private slots:
         f.commands.updateEnabling(state);
         f.commands.action(button)->trigger();
         QCOMPARE(f.ran, expected);
+    }
+
+    /// The common editor opens wherever the selection's format editor is not built, and
+    /// the format editors take over their files as soon as they have handlers.
+    void commonEditorStandsInForMissingFormatEditors_data() {
+        QTest::addColumn<CommandState>("state");
+        QTest::addColumn<QStringList>("withoutHandler");
+        QTest::addColumn<bool>("editTagsEnabled");
+        QTest::addColumn<bool>("editTagsVisible");
+        QTest::addColumn<QStringList>("editButtonRuns");
+
+        const CommandState mp3 = oneMp3Selected();
+        const QStringList id3Editors = {"EditID3v1", "EditID3v2"};
+        QTest::newRow("mp3, ID3 editors missing")
+            << mp3 << id3Editors << true << true << QStringList{"EditCommon"};
+        QTest::newRow("mp3, only the ID3v1 editor missing")
+            << mp3 << QStringList{"EditID3v1"} << true << true << QStringList{"EditCommon"};
+        QTest::newRow("mp3, ID3 editors there")
+            << mp3 << QStringList{} << false << true << QStringList{"EditID3v2"};
+        CommandState id3v1 = mp3;
+        id3v1.displayedVersion = 1;
+        QTest::newRow("mp3 shown as ID3v1, editors there")
+            << id3v1 << QStringList{} << false << true << QStringList{"EditID3v1"};
+
+        CommandState ogg = mp3;
+        ogg.focused = FileKind::Ogg;
+        QTest::newRow("ogg, Ogg editor missing")
+            << ogg << kFormatEditors << true << true << QStringList{"EditCommon"};
+        QTest::newRow("ogg, Ogg editor there")
+            << ogg << id3Editors << false << false << QStringList{"EditOgg"};
+        CommandState wma = mp3;
+        wma.focused = FileKind::Wma;
+        QTest::newRow("wma, WMA editor missing")
+            << wma << kFormatEditors << true << true << QStringList{"EditCommon"};
+
+        CommandState twoKinds = mp3;
+        twoKinds.selectedRows = 2;
+        twoKinds.selectionOneKind = false;
+        QTest::newRow("two kinds, editors missing")
+            << twoKinds << kFormatEditors << true << true << QStringList{"EditCommon"};
+        QTest::newRow("two kinds, editors there")
+            << twoKinds << QStringList{} << true << true << QStringList{"EditCommon"};
+
+        CommandState common = mp3;
+        common.commonMode = true;
+        QTest::newRow("common mode: Edit Tag instead")
+            << common << kFormatEditors << false << false << QStringList{"EditTag"};
+        CommandState wav = mp3;
+        wav.focused = FileKind::Wav;
+        QTest::newRow("wav: nothing to edit")
+            << wav << kFormatEditors << false << false << QStringList{};
+    }
+    void commonEditorStandsInForMissingFormatEditors() {
+        QFETCH(CommandState, state);
+        QFETCH(QStringList, withoutHandler);
+        Fixture f(withoutHandler);
+        f.commands.updateEnabling(state);
+        const QAction* editTags = f.commands.action(QStringLiteral("EditCommon"));
+        QTEST(editTags->isEnabled(), "editTagsEnabled");
+        QTEST(editTags->isVisible(), "editTagsVisible");
+        // The remove commands exist for every format: no stand-in for them.
+        QCOMPARE(f.commands.action(QStringLiteral("CommonRemove"))->isEnabled(),
+                 state.selectedRows >= 2 && !state.selectionOneKind);
+        f.commands.action(QStringLiteral("EditTagButton"))->trigger();
+        QTEST(f.ran, "editButtonRuns");
+    }
+
+    void doubleClickEditor_data() {
+        QTest::addColumn<bool>("commonMode");
+        QTest::addColumn<bool>("editorsReady");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<int>("workVersion");
+        QTest::addColumn<QString>("expected");
+
+        using C = app::RowEditChoice;
+        QTest::newRow("common mode")
+            << true << true << int(C::ID3v1) << FileKind::Ogg << 2 << "EditTag";
+        QTest::newRow("ID3v1 chosen")
+            << false << true << int(C::ID3v1) << FileKind::Mpeg << 2 << "EditID3v1";
+        QTest::newRow("ID3v2 chosen")
+            << false << true << int(C::ID3v2) << FileKind::Mpeg << 1 << "EditID3v2";
+        QTest::newRow("displayed, works on ID3v1")
+            << false << true << int(C::Displayed) << FileKind::Mpeg << 1 << "EditID3v1";
+        QTest::newRow("displayed, works on ID3v2")
+            << false << true << int(C::Displayed) << FileKind::Mpeg << 2 << "EditID3v2";
+        QTest::newRow("ogg whatever chosen")
+            << false << true << int(C::ID3v1) << FileKind::Ogg << 2 << "EditOgg";
+        QTest::newRow("wma whatever chosen")
+            << false << true << int(C::ID3v2) << FileKind::Wma << 2 << "EditWma";
+        QTest::newRow("format editor missing")
+            << false << false << int(C::ID3v1) << FileKind::Mpeg << 1 << "EditCommon";
+    }
+    void doubleClickEditor() {
+        QFETCH(bool, commonMode);
+        QFETCH(bool, editorsReady);
+        QFETCH(int, choice);
+        QFETCH(FileKind, kind);
+        QFETCH(int, workVersion);
+        CommandState state = oneMp3Selected();
+        state.focused = kind;
+        state.commonMode = commonMode;
+        state.formatEditorReady = editorsReady;
+        QTEST(app::rowEditCommandFor(state, app::RowEditChoice(choice), kind, workVersion),
+              "expected");
+    }
+
+    void kindsOfASelection_data() {
+        QTest::addColumn<QList<FileKind>>("kinds");
+        QTest::addColumn<bool>("oneKind");
+        QTest::newRow("nothing") << QList<FileKind>{} << true;
+        QTest::newRow("mpeg and wav") << QList<FileKind>{FileKind::Mpeg, FileKind::Wav} << true;
+        QTest::newRow("ogg only") << QList<FileKind>{FileKind::Ogg, FileKind::Ogg} << true;
+        QTest::newRow("mpeg and ogg") << QList<FileKind>{FileKind::Mpeg, FileKind::Ogg} << false;
+        QTest::newRow("wav and wma") << QList<FileKind>{FileKind::Wav, FileKind::Wma} << false;
+    }
+    void kindsOfASelection() {
+        QFETCH(QList<FileKind>, kinds);
+        QTEST(app::oneKind(kinds), "oneKind");
     }
 
     void changeWarningAsksOncePerCommand() {

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "oddnamesfolder.h"
 #include "settings/appcontext.h"
+#include "settings/settings.h"
 #include "tags/audiofile.h"
 
 #include "fakeprompter.h"
@@ -186,6 +187,59 @@ private slots:
         app::TFormMain window(context, nullptr, std::make_unique<FakePrompter>());
         QTest::ignoreMessage(QtWarningMsg, strayHandler); // the warning the check relies on
         window.commands().setHandler(QStringLiteral("NoSuchCommand"), [] {});
+    }
+
+    /// Until the format editors exist, every way into editing reaches the common editor; a
+    /// format editor that has a handler takes its files over.
+    void editingReachesAnEditor_data() {
+        QTest::addColumn<bool>("commonMode");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QStringList>("builtEditors");
+        QTest::addColumn<QString>("expected");
+        const QStringList none;
+        const QStringList id3 = {"EditID3v1", "EditID3v2"};
+        QTest::newRow("advanced, mp3") << false << kSample << none << "EditCommon";
+        QTest::newRow("advanced, ogg") << false << kOgg << none << "EditCommon";
+        QTest::newRow("advanced, ogg, only ID3 editors built")
+            << false << kOgg << id3 << "EditCommon";
+        QTest::newRow("advanced, mp3, ID3 editors built") << false << kSample << id3 << "EditID3v2";
+        QTest::newRow("common mode, mp3") << true << kSample << id3 << "EditTag";
+    }
+    void editingReachesAnEditor() {
+        QFETCH(bool, commonMode);
+        QFETCH(QString, sample);
+        QFETCH(QStringList, builtEditors);
+        QFETCH(QString, expected);
+        copyTo(sample, path("one." + QFileInfo(sample).suffix()));
+        open(m_music->path());
+        app::TCommandSet& commands = m_window->commands();
+        QStringList ran;
+        for (const QString& name : builtEditors + QStringList{"EditTag", "EditCommon"})
+            commands.setHandler(name, [&ran, name] { ran << name; });
+        if (commonMode)
+            commands.action(QStringLiteral("ModeCommon"))->trigger();
+        m_window->options().setValue(QStringLiteral("DoubleClick"),
+                                     int(settings::Settings::DoubleClickEditDisplayed));
+        selectOnly(0);
+
+        commands.action(QStringLiteral("EditTagButton"))->trigger();
+        emit m_window->folderListView().activated(m_window->folderFiles().index(0, 0));
+        QCOMPARE(ran, QStringList({expected, expected}));
+    }
+
+    void severalKindsSelectedEnableEditTags() {
+        copyTo(kSample, path("a.mp3"));
+        copyTo(kOgg, path("b.ogg"));
+        open(m_music->path());
+        app::TCommandSet& commands = m_window->commands();
+        for (const char* name : {"EditID3v1", "EditID3v2", "EditOgg", "EditWma"})
+            commands.setHandler(name, [] {});
+        selectOnly(0);
+        QVERIFY(!commands.action(QStringLiteral("EditCommon"))->isEnabled());
+        QVERIFY(commands.action(QStringLiteral("EditID3v2"))->isEnabled());
+        selectAll();
+        QVERIFY(commands.action(QStringLiteral("EditCommon"))->isEnabled());
+        QVERIFY(!commands.action(QStringLiteral("EditID3v2"))->isEnabled());
     }
 
     void renameByTemplateThenUndo() {

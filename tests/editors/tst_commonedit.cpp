@@ -318,6 +318,43 @@ private slots:
         QCOMPARE(frameText(*file, "TCOM"), QStringLiteral("Composer"));
     }
 
+    /// In the list's common mode the editor shows what the list shows: the ID3v2 value, else
+    /// the ID3v1 one; the other fields and advanced mode read the frames as they are.
+    void commonModeShowsTheListsValues_data() {
+        QTest::addColumn<bool>("versionValues");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("title from ID3v1") << true << "TIT2"
+                                          << "Old title";
+        QTest::newRow("artist from ID3v2") << true << "TPE1"
+                                           << "New artist";
+        QTest::newRow("track from ID3v1") << true << "TRCK"
+                                          << "7";
+        QTest::newRow("album from neither") << true << "TALB"
+                                            << "";
+        QTest::newRow("composer as it is") << true << "TCOM"
+                                           << "Writer";
+        QTest::newRow("advanced: title frame") << false << "TIT2"
+                                               << "";
+        QTest::newRow("advanced: track frame") << false << "TRCK"
+                                               << "";
+    }
+    void commonModeShowsTheListsValues() {
+        QFETCH(bool, versionValues);
+        QFETCH(QString, key);
+        const library::FileHandle file = makeFile(Kind::Mp3, [](TMP3& f) {
+            f.id3v1().write(tags::ID3v1Block::Title, "Old title");
+            f.id3v1().write(tags::ID3v1Block::Artist, "Old artist");
+            f.id3v1().setTrackByte(7);
+            f.setTag(true);
+            setFrame(f, "TPE1", "New artist");
+            setFrame(f, "TCOM", "Writer");
+        });
+        const CommonValues values = gatherCommonValues({file}, {}, versionValues);
+        QTEST(values.fields[row(key.toLatin1().constData())].value, "shown");
+        QVERIFY(!file->Changed());
+    }
+
     void id3v1ModeHoldsOnlyItsFields() {
         const library::FileHandle file = makeFile(Kind::Mp3, nullptr, 1);
         const CommonValues values = gatherCommonValues({file});

@@ -11,20 +11,25 @@ namespace editors {
 namespace {
 
 /// Gathers with a progress dialog that appears when gathering takes a while.
-CommonValues gatherWithProgress(QWidget* parent, const QList<library::FileHandle>& files) {
+CommonValues gatherWithProgress(QWidget* parent, const QList<library::FileHandle>& files,
+                                bool versionValues) {
     QProgressDialog progress(QObject::tr("Reading tags..."), QObject::tr("Stop"), 0,
                              int(files.size()), parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
-    return gatherCommonValues(files, [&progress](int done, int) {
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
+    return gatherCommonValues(
+        files,
+        [&progress](int done, int) {
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        },
+        versionValues);
 }
 
 void editSeveral(TFormCommonTag& form, TEditTagSource& source,
                  const QList<library::FileHandle>& files) {
-    const CommonValues values = gatherWithProgress(form.parentWidget(), files);
+    const CommonValues values =
+        gatherWithProgress(form.parentWidget(), files, source.versionValues());
     if (values.stopped)
         return;
     form.Reset(true);
@@ -40,7 +45,7 @@ void editStepping(TFormCommonTag& form, TEditTagSource& source, library::FileHan
     while (file) {
         form.Reset(false);
         form.setPlayTimeMs(qint64(file->stream().TimeLength) * 1000);
-        form.Fill(gatherCommonValues({file}));
+        form.Fill(gatherCommonValues({file}, {}, source.versionValues()));
         const library::FileHandle previous = source.neighbour(file, -1);
         const library::FileHandle next = source.neighbour(file, +1);
         form.setStepping(bool(previous), bool(next));

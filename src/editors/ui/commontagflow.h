@@ -19,6 +19,9 @@ public:
     virtual library::FileHandle neighbour(const library::FileHandle& file, int direction) = 0;
     /// Makes `file`'s row the only selected one, focused and visible.
     virtual void select(const library::FileHandle& file) = 0;
+    /// The list's common mode: MPEG files show the values the list shows (see
+    /// gatherCommonValues()).
+    virtual bool versionValues() = 0;
     /// Applies the edits to `files` as one undoable command ("MassCommonSet") and shows
     /// its failures once.
     virtual void apply(const QList<library::FileHandle>& files, const CommonEditSet& edits) = 0;

@@ -88,9 +88,10 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
             QByteArrayView(fields[row].key) == "TBPM") {
             auto* button = new QPushButton(QStringLiteral("..."));
             button->setObjectName(QStringLiteral("Button") + fields[row].key);
-            if (QByteArrayView(fields[row].key) == "TLEN")
+            if (QByteArrayView(fields[row].key) == "TLEN") {
                 connect(button, &QPushButton::clicked, this, &TFormCommonTag::putLength);
-            else
+                m_lengthButton = button;
+            } else
                 button->setEnabled(false); // the BPM counter comes with the format editors
             shown = withButton(control.editor, button);
         }
@@ -129,6 +130,9 @@ QWidget* TFormCommonTag::buildEditor(const CommonField& field, int) {
     case FieldKind::LyricsLang: {
         auto* combo = new QComboBox;
         fillLanguageBox(combo);
+        // Sized by its longest language name it would crowd the other column out.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
         editor = combo;
         break;
     }
@@ -286,6 +290,8 @@ void TFormCommonTag::Fill(const CommonValues& values) {
         control.editor->setEnabled(shown.state != ValueState::Unheld);
         control.label->setEnabled(shown.state != ValueState::Unheld);
         control.editor->setToolTip(shown.state == ValueState::Unheld ? unheld : QString());
+        if (control.row == commonFieldIndex(QStringLiteral("TLEN")))
+            m_lengthButton->setEnabled(shown.state != ValueState::Unheld);
     }
     m_pictureState = values.pictureState;
     m_pictureFrames =

@@ -111,6 +111,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_lengthButton = nullptr; ///< "..." beside the length: off with its field
 };
 
 } // namespace editors

@@ -33,7 +33,10 @@ QWidget* TFormCommonTag::buildPicturePanel() {
     m_pictures->setRootIsDecorated(false);
     m_pictures->setHeaderLabels({m_host.text("Name", "Name"), m_host.text("Type", "Type"),
                                  m_host.text("Format", "Format"), m_host.text("Size", "Size")});
+    // The description takes what the other columns leave, so the list never scrolls sideways.
+    m_pictures->header()->setStretchLastSection(false);
     m_pictures->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pictures->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_pictures->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::SelectedClicked);
     m_pictures->setMinimumWidth(300);
@@ -94,6 +97,7 @@ void TFormCommonTag::fillPictureList() {
         m_pictures->setCurrentItem(m_pictures->topLevelItem(0));
     else
         m_cover->clear();
+    m_pictureType->setEnabled(currentPicture() >= 0);
     m_filling = filling;
 }
 
@@ -104,6 +108,8 @@ int TFormCommonTag::currentPicture() const {
 
 void TFormCommonTag::pictureSelected() {
     const int index = currentPicture();
+    // Without a picture row the type box would show a type that belongs to nothing.
+    m_pictureType->setEnabled(index >= 0);
     if (index < 0) {
         m_cover->clear();
         return;

@@ -105,6 +105,14 @@ private slots:
         form.findChild<QPushButton*>("ButtonTLEN")->click();
         QCOMPARE(form.edits().fields.value(commonFieldIndex("TLEN")), QString(kAutoLength));
         QVERIFY(!form.findChild<QPushButton*>("ButtonTBPM")->isEnabled());
+
+        // Ogg files have no length field: its button goes off with it.
+        auto ogg = std::make_shared<tags::TMP3>();
+        ogg->setFormat(false, true, false);
+        form.Reset(true);
+        form.Fill(gatherCommonValues({ogg}));
+        QVERIFY(!form.fieldEditor("TLEN")->isEnabled());
+        QVERIFY(!form.findChild<QPushButton*>("ButtonTLEN")->isEnabled());
     }
 
     void addingToAMixedListAddsToEachFile() {
