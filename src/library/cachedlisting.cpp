@@ -43,6 +43,28 @@ CacheRecord recordOf(tags::TMP3& file, int tagMode) {
     return {file.FilePath(), file.ToCacheString(tagMode), file.stamp()};
 }
 
+void relocateRecords(TTagCacheDB& db, const QStringList& from, const QStringList& to) {
+    QList<CacheRecord> moved;
+    QStringList old;
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) {
+        std::optional<CacheRecord> record = db.load(from[i]);
+        if (!record)
+            continue;
+        old << from[i];
+        const tags::FileStamp now = tags::FileStamp::of(to[i]);
+        // A record older than the file's last change (or a move that rewrote the file)
+        // describes nothing certain: the next listing reads the file.
+        if (now.size != record->stamp.size || now.modifiedNs != record->stamp.modifiedNs)
+            continue;
+        record->path = to[i];
+        record->stamp = now;
+        moved << *record;
+    }
+    if (old.isEmpty() || !db.store(moved))
+        return;
+    db.remove(old);
+}
+
 ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recursive,
                                const QStringList& extensions, const FileReader& read,
                                const FileSink& found, int tagMode,
