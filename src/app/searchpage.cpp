@@ -81,6 +81,10 @@ void TSearchPage::connectSession() {
             });
     connect(session, &TListSession::statusText, m_pane, &TSearchPane::setFolderText);
     connect(session, &TListSession::scanningChanged, m_pane, &TSearchPane::setSearching);
+    connect(session, &TListSession::scanFinished, this, [this, &hits] {
+        if (m_window.sortColumn() >= 0 && m_window.options().alwaysSorting())
+            hits.sortRows(m_window.sortColumn(), m_window.sortDescending());
+    });
 }
 
 /// The two lists hold their own objects of a file; a save in one reaches the other, and

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,7 +77,21 @@ void makeExclusive(QCheckBox* a, QCheckBox* b) {
 TSearchPane::TSearchPane(std::function<QString(const QString&)> text, QWidget* parent)
     : QWidget(parent), m_text(std::move(text)) {
     setObjectName(QStringLiteral("SearchPane"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildControls());
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(buildStatus());
+    setSearching(false);
+}
+
+QWidget* TSearchPane::buildControls() {
+    auto* contents = new QWidget;
+    auto* layout = new QVBoxLayout(contents);
 
     layout->addWidget(new QLabel(tr("Search for:"), this));
     m_pattern = new QLineEdit(this);
@@ -125,7 +140,13 @@ TSearchPane::TSearchPane(std::function<QString(const QString&)> text, QWidget* p
     layout->addWidget(buildFields());
     connect(m_includeTags, &QCheckBox::toggled, m_fieldsPanel, &QWidget::setVisible);
     m_fieldsPanel->setVisible(false);
+    layout->addStretch();
+    return contents;
+}
 
+QWidget* TSearchPane::buildStatus() {
+    auto* status = new QWidget(this);
+    auto* layout = new QVBoxLayout(status);
     auto* startRow = new QHBoxLayout;
     m_startStop = new QPushButton(this);
     m_startStop->setObjectName(QStringLiteral("btnStartSearch"));
@@ -146,8 +167,7 @@ TSearchPane::TSearchPane(std::function<QString(const QString&)> text, QWidget* p
     m_current->setMinimumWidth(1);
     layout->addWidget(m_found);
     layout->addWidget(m_current);
-    layout->addStretch();
-    setSearching(false);
+    return status;
 }
 
 QWidget* TSearchPane::buildTypes() {

@@ -25,7 +25,9 @@ struct SearchRequest {
 
 /// The Search tab's left pane: name pattern, file types, tag fields, Match All/Any,
 /// untagged only, where to look, Start/Stop with a busy bar, the hit count and the folder
-/// being searched. It only gathers input; the search page runs the search.
+/// being searched. The controls scroll when the tag fields make them taller than the window;
+/// Start/Stop and the counts stay in view below them. It only gathers input; the search
+/// page runs the search.
 class TSearchPane : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ signals:
     void browseRequested();
 
 private:
+    QWidget* buildControls();
+    QWidget* buildStatus();
     QWidget* buildTypes();
     QWidget* buildFields();
     void onTypeToggled(QCheckBox* box, bool checked);

@@ -11,9 +11,11 @@
 #include "tags/audiofile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,32 @@ private slots:
         m_window.reset();
         m_context.reset();
         m_music.reset();
+    }
+
+    void paneDescribesTheSearch() {
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchOGG"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchWAV"))->setChecked(true);
+        pane().findChild<QRadioButton*>(QStringLiteral("rbMatchAny"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkFileListOnly"))->setChecked(true);
+        QTest::keyClicks(pane().findChild<QLineEdit*>(QStringLiteral("txtArtist")), "ann");
+        QVERIFY(pane().findChild<QCheckBox*>(QStringLiteral("chkIncludeTags"))->isChecked());
+        app::SearchRequest request = pane().request();
+        QCOMPARE(request.criteria.kinds,
+                 QList<library::FileKind>({library::FileKind::Wav, library::FileKind::Ogg}));
+        QVERIFY(request.criteria.matchAny);
+        QCOMPARE(request.source, app::SearchRequest::Source::FileList);
+        QCOMPARE(request.criteria.fields.size(), 1);
+        QCOMPARE(request.criteria.fields[0].field, tags::Field::Artist);
+        QCOMPARE(request.criteria.fields[0].text, QStringLiteral("ann"));
+
+        pane().findChild<QCheckBox*>(QStringLiteral("chkResultsOnly"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkIncludeTags"))->setChecked(false);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchAllTypes"))->setChecked(true);
+        request = pane().request();
+        QCOMPARE(request.source, app::SearchRequest::Source::Results); // the two exclude
+        QVERIFY(request.criteria.fields.isEmpty()); // fields count only when included
+        QCOMPARE(request.criteria.kinds.size(), 4);
+        QVERIFY(!pane().findChild<QCheckBox*>(QStringLiteral("chkSearchOGG"))->isChecked());
     }
 
     void hitsTakeCommandsAndTheirSaveReachesTheFolderList() {
