@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace library {
 
@@ -69,9 +70,16 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
                                const QStringList& extensions, const FileReader& read,
                                const FileSink& found, int tagMode,
                                const std::function<bool()>& stopped, const FolderVisitor& entered) {
+    // Records are read folder by folder as the walk enters them, so the first file is
+    // handed on without waiting for the records of the whole tree.
     QHash<QString, CacheRecord> cached;
-    for (CacheRecord& record : db.listFolder(folder, recursive, extensions))
-        cached.insert(record.path, std::move(record));
+    QSet<QString> listed;
+    const FolderVisitor enter = [&](const QString& path) {
+        for (CacheRecord& record : db.listFolder(path, false, extensions))
+            cached.insert(record.path, std::move(record));
+        if (entered)
+            entered(path);
+    };
 
     ListingCounts counts;
     QList<CacheRecord> pending;
@@ -81,6 +89,7 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
             complete = false;
             return false;
         }
+        listed.insert(path);
         const auto record = cached.constFind(path);
         std::unique_ptr<tags::TMP3> file;
         if (record != cached.cend() && !changedOnDisk(record->stamp, tags::FileStamp::of(path)))
@@ -102,17 +111,19 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
         found(*file, fromCache);
         return true;
     };
-    visitAudioFiles(folder, recursive, extensions, visit, entered, &counts.unusableNames);
+    visitAudioFiles(folder, recursive, extensions, visit, enter, &counts.unusableNames);
     counts.unusableNames.sort();
     flush(db, pending);
     if (!complete)
         return counts;
 
-    // What is left was not found on disk.
+    // Records the walk did not find, also in folders it no longer reaches.
     QStringList gone;
-    for (const CacheRecord& record : std::as_const(cached))
-        if (fileIsGone(record.path))
+    db.visitFolder(folder, recursive, extensions, [&](CacheRecord&& record) {
+        if (!listed.contains(record.path) && fileIsGone(record.path))
             gone << record.path;
+        return true;
+    });
     db.remove(gone);
     counts.removed = int(gone.size());
     return counts;
