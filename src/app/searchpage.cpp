@@ -34,6 +34,18 @@ QList<library::FileHandle> snapshotsOf(const QList<library::FileHandle>& files, 
     return snapshots;
 }
 
+/// Files that left one list because they went to the trash leave the other list too.
+auto dropTrashedCopies(operations::TListSession& other) {
+    return [&other](const QList<library::FileHandle>& files) {
+        QStringList gone;
+        for (const library::FileHandle& file : files)
+            if (!QFileInfo::exists(file->FilePath()))
+                gone << file->FilePath();
+        if (!gone.isEmpty())
+            other.dropGone(gone);
+    };
+}
+
 } // namespace
 
 TSearchPage::TSearchPage(TFormMain& window) : m_window(window) {
@@ -95,6 +107,8 @@ void TSearchPage::connectToFolderList() {
     TListSession& search = *m_session;
     connect(&folder, &TListSession::filesWritten, &search, &TListSession::reReadSavedElsewhere);
     connect(&search, &TListSession::filesWritten, &folder, &TListSession::reReadSavedElsewhere);
+    connect(&folder, &TListSession::filesRemoved, &search, dropTrashedCopies(search));
+    connect(&search, &TListSession::filesRemoved, &folder, dropTrashedCopies(folder));
     connect(&folder, &TListSession::tagModeChanged, &search, [&folder, &search] {
         search.setCommonMode(folder.commonMode());
         search.setDisplayedVersion(folder.displayedVersion());

@@ -130,6 +130,16 @@ private slots:
         QVERIFY(!row->Changed());
     }
 
+    void trashedHitLeavesTheFolderList() {
+        search(QStringLiteral("studio"));
+        selectHit(0);
+        const QString path = m_window->searchFiles().fileAt(0)->FilePath();
+        m_window->commands().action(QStringLiteral("ActRecycle"))->trigger();
+        QCOMPARE(m_window->searchFiles().fileCount(), 0);
+        QVERIFY(!folderRowOf(path));
+        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+    }
+
     void newSearchWithUnsavedHitsAsks_data() {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QStringList>("hitsAfter");
