@@ -4,6 +4,8 @@
 #include "folderplaces.h"
 #include "playerhandoff.h"
 #include "prompter.h"
+#include "searchpage.h"
+#include "searchpane.h"
 #include "settings/ui/translatewidgets.h"
 #include "settings/ui/windowstate.h"
 
@@ -65,6 +67,7 @@ TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
     m_pages->addWidget(m_folderList);
     m_pages->addWidget(m_searchList);
     createFolderTree();
+    m_searchPage = std::make_unique<TSearchPage>(*this);
 
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
@@ -76,10 +79,18 @@ TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
     m_pageTabs->addTab(QStringLiteral("Search"));
     m_pageTabs->setExpanding(false);
     leftLayout->addWidget(m_pageTabs);
-    leftLayout->addWidget(createPlacesList(m_folderTree, m_folderModel));
+    QWidget* places = createPlacesList(m_folderTree, m_folderModel);
+    leftLayout->addWidget(places);
     leftLayout->addWidget(m_folderTree);
-    connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int page) {
+    leftLayout->addWidget(&m_searchPage->pane());
+    m_searchPage->pane().hide();
+    connect(m_pageTabs, &QTabBar::currentChanged, this, [this, places](int page) {
         m_pages->setCurrentIndex(page);
+        places->setVisible(page == 0);
+        m_folderTree->setVisible(page == 0);
+        m_searchPage->pane().setVisible(page == 1);
+        if (page == 1)
+            m_searchPage->showing();
         onSelectionChanged();
     });
 
@@ -107,7 +118,8 @@ TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
 }
 
 TFormMain::~TFormMain() {
-    // The session first: its scanners stop, and no batch arrives while the lists go.
+    // The sessions first: their scanners stop, and no batch arrives while the lists go.
+    m_searchPage.reset();
     m_session.reset();
 }
 
@@ -261,12 +273,16 @@ void TFormMain::saveState() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (!m_session->prepareToQuit()) {
+    if (!m_session->prepareToQuit() || !m_searchPage->session().prepareToQuit()) {
         event->ignore();
         return;
     }
     saveState();
     event->accept();
+}
+
+operations::TListSession& TFormMain::session() const {
+    return m_pages->currentIndex() == 1 ? m_searchPage->session() : *m_session;
 }
 
 TFileListModel& TFormMain::currentFiles() const {

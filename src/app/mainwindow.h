@@ -27,6 +27,7 @@ namespace app {
 class PlayerHandOff;
 class TCommandSet;
 class TFileListModel;
+class TSearchPage;
 class TTagEditorWiring;
 
 /// The main window: folder tree, file lists and the wiring of the commands. What the folder
@@ -44,8 +45,13 @@ public:
     /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") in the file list. Ignored
     /// until the window is ready and when the path is already open.
     void openPath(const QString& path);
+    /// The session of the list on the active page (folder or search): commands, undo and
+    /// Save work on it.
+    operations::TListSession& session() const;
     /// The folder list's session: what is open, its undo list and its operations.
-    operations::TListSession& session() const { return *m_session; }
+    operations::TListSession& folderSession() const { return *m_session; }
+    /// The Search tab: its pane and the search list's session.
+    TSearchPage& searchPage() const { return *m_searchPage; }
     /// The folder or playlist file now shown; empty when nothing is open.
     QString currentFolder() const { return m_session->currentFolder(); }
     bool playlistMode() const { return m_session->playlistMode(); }
@@ -78,8 +84,8 @@ public:
     QTreeView& currentListView() const;
     QTreeView& folderListView() const { return *m_folderList; }
     bool isScanning() const { return m_session->isScanning(); }
-    /// Stops the running scan; the rows found so far stay.
-    void stopScan() { m_session->stopScan(); }
+    /// Stops the running scan (or search) of the current list; the rows found so far stay.
+    void stopScan() { session().stopScan(); }
     /// The selected rows' files of the current list, in list order.
     QList<library::FileHandle> selectedFiles() const;
     /// The summary shown for the selection (several files: built 100 ms after the change).
@@ -96,19 +102,19 @@ public:
 
     // --- commands ---
     TCommandSet& commands() const { return *m_commands; }
-    operations::TUndoList& undoList() { return m_session->undoList(); }
+    operations::TUndoList& undoList() { return session().undoList(); }
     /// Runs one step over the selected files of the current list as one undoable command,
     /// after the change warning when several files are selected.
     operations::CommandReport runOnSelection(const QString& command,
                                              const operations::FileStep& step);
-    /// Writes every changed file of the folder list; false when some could not be saved.
-    bool saveChanges() { return m_session->saveChanges(); }
+    /// Writes every changed file of the current list; false when some could not be saved.
+    bool saveChanges() { return session().saveChanges(); }
     /// Undoes the last command.
-    void undoLast() { m_session->undoLast(); }
+    void undoLast() { session().undoLast(); }
     /// Moves the selected files to the trash after asking; rows whose files went leave.
-    void recycleSelection() { m_session->recycle(selectedFiles()); }
+    void recycleSelection() { session().recycle(selectedFiles()); }
     /// Removes the selected rows from the list when none has unsaved changes.
-    void clearSelectedRows() { m_session->removeFiles(selectedFiles()); }
+    void clearSelectedRows() { session().removeFiles(selectedFiles()); }
     /// Leaves the current folder (asking about unsaved changes first).
     void closeCurrentFolder() { m_session->close(); }
 
@@ -169,6 +175,7 @@ private:
     std::unique_ptr<TPrompter> m_prompter;
     std::unique_ptr<operations::TListSession> m_session;
     std::unique_ptr<PlayerHandOff> m_player;
+    std::unique_ptr<TSearchPage> m_searchPage;
 
     QFileSystemModel* m_folderModel = nullptr;
     QTreeView* m_folderTree = nullptr;

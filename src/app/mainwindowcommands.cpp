@@ -12,6 +12,7 @@
 #include "onlinecommands.h"
 #include "playerhandoff.h"
 #include "prompter.h"
+#include "searchpage.h"
 #include "settings/ui/optionsdialog.h"
 #include "settings/ui/translatewidgets.h"
 #include "tageditorwiring.h"
@@ -67,7 +68,7 @@ void TFormMain::createMenus() {
     new TOnlineCommands(*this);
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
-    connectFindDuplicatesCommand(*m_commands, *m_session, this);
+    connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
     m_tagEditor = new TTagEditorWiring(*this);
 }
 
@@ -92,8 +93,9 @@ void TFormMain::connectCommands() {
     c.setHandler(QStringLiteral("ActStopBrowse"), [this] { stopScan(); });
     c.setHandler(QStringLiteral("ActStatusBar"),
                  [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    c.setHandler(QStringLiteral("ActShowTreeView"),
-                 [this] { m_folderTree->parentWidget()->setVisible(!m_folderTree->isVisible()); });
+    c.setHandler(QStringLiteral("ActShowTreeView"), [this] {
+        m_folderTree->parentWidget()->setVisible(!m_folderTree->parentWidget()->isVisible());
+    });
     c.setHandler(QStringLiteral("ActFileSummary"), [this] {
         if (auto* dock = findChild<QDockWidget*>(QStringLiteral("FileSummaryDock")))
             dock->setVisible(!dock->isVisible());
@@ -149,7 +151,7 @@ void TFormMain::connectCommands() {
     connect(c.renameBar(), &TRenameBar::renameAccepted, this, [this](const QString& name) {
         const QList<library::FileHandle> files = selectedFiles();
         if (files.size() == 1)
-            m_session->renameFile(files.first(), name);
+            session().renameFile(files.first(), name);
     });
     connect(&c, &TCommandSet::tagModeChanged, m_session.get(),
             &operations::TListSession::setCommonMode);
@@ -159,10 +161,8 @@ void TFormMain::connectCommands() {
         state().setValue(QLatin1String(settings::windownames::ShowChangeWarningDialog), show);
     });
     connect(&c, &TCommandSet::aboutToShowContextMenu, this, &TFormMain::updateCommandState);
-    for (TFileListModel* model : {m_folderFiles, m_searchFiles}) {
-        connect(model, &TFileListModel::aboutToRename, m_session.get(),
-                &operations::TListSession::recordRename);
-    }
+    connect(m_folderFiles, &TFileListModel::aboutToRename, m_session.get(),
+            &operations::TListSession::recordRename);
 }
 
 void TFormMain::showOptions() {
@@ -211,9 +211,11 @@ void TFormMain::showOptions() {
 operations::CommandReport TFormMain::runOnSelection(const QString& command,
                                                     const operations::FileStep& step) {
     const QList<library::FileHandle> files = selectedFiles();
+    if (m_session->isBusy() || m_searchPage->session().isBusy())
+        return {}; // a save of the other list lets events through: nothing may start
     if (files.size() > 1 && !m_commands->confirmChange())
         return {};
-    return m_session->runOnSelection(command, files, step);
+    return session().runOnSelection(command, files, step);
 }
 
 namespace {
@@ -287,10 +289,10 @@ void TFormMain::updateCommandState() {
         state.focused = fileKind(*focused);
         state.focusedHasApe = focused->APE();
     }
-    state.scanning = isScanning();
-    state.saving = m_session->isBusy();
-    state.canUndo = m_session->undoList().canUndo();
-    state.hasChanges = m_session->hasUnsavedChanges();
+    state.scanning = session().isScanning();
+    state.saving = m_session->isBusy() || m_searchPage->session().isBusy();
+    state.canUndo = session().undoList().canUndo();
+    state.hasChanges = session().hasUnsavedChanges();
     state.alwaysSave = options().alwaysSave();
     state.playlistMode = playlistMode();
     state.playlistModified = m_session->playlistModified();
@@ -307,7 +309,7 @@ void TFormMain::updateCommandState() {
     m_commands->setDisplayedVersion(state.displayedVersion);
     m_commands->updateEnabling(state);
     m_undoPanel->setText(state.scanning ? QStringLiteral("Stop!")
-                                        : m_session->undoList().statusText());
+                                        : session().undoList().statusText());
 }
 
 } // namespace app

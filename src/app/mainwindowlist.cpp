@@ -49,7 +49,7 @@ void TFormMain::numberByTrackButton(const library::FileHandle& file) {
     if (!button.isChecked())
         return;
     const int track = button.takeNextTrack();
-    operations::runPerFile(m_session->undoList(), QStringLiteral("TrackNumMode"), {file},
+    operations::runPerFile(session().undoList(), QStringLiteral("TrackNumMode"), {file},
                            [track](tags::TMP3& f) {
                                f.setTrack(track);
                                return tags::Status::success();

@@ -2,6 +2,7 @@
 // open, and the recent folders.
 #include "filelistmodel.h"
 #include "mainwindow.h"
+#include "searchpage.h"
 
 #include <QAction>
 #include <QFileSystemModel>
@@ -21,16 +22,23 @@ void TFormMain::connectSession() {
             m_folderFiles->showInformation(information);
     });
     connect(session, &TListSession::filesAdded, this, &TFormMain::onFilesAdded);
-    connect(session, &TListSession::filesRemoved, this, &TFormMain::onFilesRemoved);
     connect(session, &TListSession::fileReplaced, this,
             [this](const library::FileHandle& old, const library::FileHandle& fresh) {
                 m_folderFiles->replaceFile(old, fresh);
             });
-    connect(session, &TListSession::filesChanged, this, [this] {
-        m_folderFiles->refreshAll();
-        m_searchFiles->refreshAll();
-        showSummary();
-    });
+    // Either list's changes reach both views: a save in one re-reads the other's copy.
+    for (TListSession* list : {session, &m_searchPage->session()}) {
+        connect(list, &TListSession::filesRemoved, this, &TFormMain::onFilesRemoved);
+        connect(list, &TListSession::filesChanged, this, [this] {
+            m_folderFiles->refreshAll();
+            m_searchFiles->refreshAll();
+            showSummary();
+        });
+        connect(list, &TListSession::busyChanged, this, &TFormMain::updateCommandState);
+        connect(list, &TListSession::stateChanged, this, &TFormMain::updateCommandState);
+    }
+    connect(&m_searchPage->session(), &TListSession::scanningChanged, this,
+            &TFormMain::updateCommandState);
     connect(session, &TListSession::currentFolderChanged, this, &TFormMain::onCurrentFolderChanged);
     connect(session, &TListSession::playlistRead, this,
             [this](const QString& path) { setWindowTitle(QStringLiteral("Varlo - ") + path); });
@@ -40,8 +48,6 @@ void TFormMain::connectSession() {
         m_gauge->setRange(0, running ? 0 : 100); // a busy bar while files are read
     });
     connect(session, &TListSession::scanFinished, this, &TFormMain::onScanFinished);
-    connect(session, &TListSession::busyChanged, this, &TFormMain::updateCommandState);
-    connect(session, &TListSession::stateChanged, this, &TFormMain::updateCommandState);
     connect(session, &TListSession::tagModeChanged, this, &TFormMain::applyViewToRows);
     // The mode decides which edit commands are shown and enabled.
     connect(session, &TListSession::tagModeChanged, this, &TFormMain::updateCommandState);

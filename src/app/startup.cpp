@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "commandset.h"
 #include "firststartform.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
@@ -167,6 +168,9 @@ void TStartup::showStartAssistant() {
     TFormMain* window = m_window.get();
     wizard->setCommand(TStartWizard::BrowseFolders, [window] { window->showPage(0); });
     wizard->setCommand(TStartWizard::SearchFiles, [window] { window->showPage(1); });
+    wizard->setCommand(TStartWizard::FindDuplicates, [window] {
+        window->commands().action(QStringLiteral("ActFindDuplicates"))->trigger();
+    });
     wizard->show();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace library {
 
@@ -44,13 +45,42 @@ CacheRecord recordOf(tags::TMP3& file, int tagMode) {
     return {file.FilePath(), file.ToCacheString(tagMode), file.stamp()};
 }
 
+void relocateRecords(TTagCacheDB& db, const QStringList& from, const QStringList& to) {
+    QList<CacheRecord> moved;
+    QStringList old;
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) {
+        std::optional<CacheRecord> record = db.load(from[i]);
+        if (!record)
+            continue;
+        old << from[i];
+        const tags::FileStamp now = tags::FileStamp::of(to[i]);
+        // A record older than the file's last change (or a move that rewrote the file)
+        // describes nothing certain: the next listing reads the file.
+        if (now.size != record->stamp.size || now.modifiedNs != record->stamp.modifiedNs)
+            continue;
+        record->path = to[i];
+        record->stamp = now;
+        moved << *record;
+    }
+    if (old.isEmpty() || !db.store(moved))
+        return;
+    db.remove(old);
+}
+
 ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recursive,
                                const QStringList& extensions, const FileReader& read,
                                const FileSink& found, int tagMode,
                                const std::function<bool()>& stopped, const FolderVisitor& entered) {
+    // Records are read folder by folder as the walk enters them, so the first file is
+    // handed on without waiting for the records of the whole tree.
     QHash<QString, CacheRecord> cached;
-    for (CacheRecord& record : db.listFolder(folder, recursive, extensions))
-        cached.insert(record.path, std::move(record));
+    QSet<QString> listed;
+    const FolderVisitor enter = [&](const QString& path) {
+        for (CacheRecord& record : db.listFolder(path, false, extensions))
+            cached.insert(record.path, std::move(record));
+        if (entered)
+            entered(path);
+    };
 
     ListingCounts counts;
     QList<CacheRecord> pending;
@@ -60,6 +90,7 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
             complete = false;
             return false;
         }
+        listed.insert(path);
         const auto record = cached.constFind(path);
         std::unique_ptr<tags::TMP3> file;
         if (record != cached.cend() && !changedOnDisk(record->stamp, tags::FileStamp::of(path)))
@@ -81,17 +112,19 @@ ListingCounts listThroughCache(TTagCacheDB& db, const QString& folder, bool recu
         found(*file, fromCache);
         return true;
     };
-    visitAudioFiles(folder, recursive, extensions, visit, entered, &counts.unusableNames);
+    visitAudioFiles(folder, recursive, extensions, visit, enter, &counts.unusableNames);
     counts.unusableNames.sort();
     flush(db, pending);
     if (!complete)
         return counts;
 
-    // What is left was not found on disk.
+    // Records the walk did not find, also in folders it no longer reaches.
     QStringList gone;
-    for (const CacheRecord& record : std::as_const(cached))
-        if (fileIsGone(record.path))
+    db.visitFolder(folder, recursive, extensions, [&](CacheRecord&& record) {
+        if (!listed.contains(record.path) && fileIsGone(record.path))
             gone << record.path;
+        return true;
+    });
     db.remove(gone);
     counts.removed = int(gone.size());
     return counts;

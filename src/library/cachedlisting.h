@@ -42,4 +42,9 @@ FileReader fileReader(const tags::TagOptions& options);
 /// The record of an object that was just read from its file.
 CacheRecord recordOf(tags::TMP3& file, int tagMode);
 
+/// Files were moved or renamed on disk (`from[i]` is now `to[i]`): their records follow,
+/// stamped anew (a rename changes the change time), so the next listing need not read
+/// them. Files without a record are left to that listing.
+void relocateRecords(TTagCacheDB& db, const QStringList& from, const QStringList& to);
+
 } // namespace library

@@ -89,11 +89,7 @@ private:
 TListSession::TListSession(settings::TAppContext& context, TPrompter& prompter, QObject* parent)
     : QObject(parent), m_context(context), m_prompter(prompter),
       m_folderScanner(std::make_unique<library::TFolderScanner>()) {
-    const settings::TMainWindowState& state = context.state();
-    m_commonMode = state.commonMode();
-    m_displayedVersion = m_commonMode ? 3 : qBound(1, state.workMode(), 3);
-    m_versionBeforeCommon = qBound(1, state.latestWorkMode(), 3);
-
+    readTagMode();
     connectScanner(m_folderScanner.get());
     chooseActiveScanner();
     connect(&context.options(), &settings::Settings::valueChanged, this,
@@ -104,12 +100,30 @@ TListSession::TListSession(settings::TAppContext& context, TPrompter& prompter, 
             });
 }
 
+TListSession::TListSession(settings::TAppContext& context, TPrompter& prompter,
+                           std::unique_ptr<library::TBaseScanner> scanner, QObject* parent)
+    : QObject(parent), m_context(context), m_prompter(prompter), m_ownScanner(std::move(scanner)) {
+    readTagMode();
+    m_scanner = m_ownScanner.get();
+    connectScanner(m_scanner);
+}
+
 TListSession::~TListSession() {
     // Scanners first, and silently: no batch or signal may reach a view being torn down.
     blockSignals(true);
-    m_folderScanner->stop();
-    if (m_cacheScanner)
-        m_cacheScanner->stop();
+    for (library::TBaseScanner* scanner :
+         {static_cast<library::TBaseScanner*>(m_ownScanner.get()),
+          static_cast<library::TBaseScanner*>(m_folderScanner.get()),
+          static_cast<library::TBaseScanner*>(m_cacheScanner.get())})
+        if (scanner)
+            scanner->stop();
+}
+
+void TListSession::readTagMode() {
+    const settings::TMainWindowState& state = m_context.state();
+    m_commonMode = state.commonMode();
+    m_displayedVersion = m_commonMode ? 3 : qBound(1, state.workMode(), 3);
+    m_versionBeforeCommon = qBound(1, state.latestWorkMode(), 3);
 }
 
 QString TListSession::text(const QString& key) const {
@@ -151,6 +165,8 @@ void TListSession::connectScanner(library::TBaseScanner* scanner) {
 }
 
 void TListSession::chooseActiveScanner() {
+    if (m_ownScanner)
+        return;
     const settings::Settings& options = m_context.options();
     const bool useCache = options.value(QLatin1String(settings::names::chkCache)).toBool();
     const bool sync = options.value(QLatin1String(settings::names::chkBackgroundSynching)).toBool();
@@ -185,6 +201,8 @@ void TListSession::stopScan() {
 }
 
 bool TListSession::open(const QString& path) {
+    if (m_ownScanner)
+        return false;
     const QFileInfo info(path);
     if (info.isFile() && playlists::isPlaylistFile(path)) {
         const QString playlist = info.absoluteFilePath();
@@ -242,12 +260,19 @@ bool TListSession::leaveFor(const QString& path) {
     if (!mayLeave())
         return false;
     rememberCurrentFolder();
-    m_files.clear();
-    m_undo.clear();
-    emit listCleared(QString());
+    clearList();
     m_currentFolder = path;
     m_playlistModified = false;
     return true;
+}
+
+void TListSession::clearList() {
+    stopScan();
+    m_files.clear();
+    m_undo.clear();
+    m_savedElsewhere.clear();
+    emit listCleared(QString());
+    emit stateChanged();
 }
 
 bool TListSession::mayLeave() {
@@ -386,7 +411,13 @@ bool TListSession::saveChanges() {
     options.versionValues = m_commonMode;
     if (m_playlistMode && m_playlistModified)
         options.playlistPath = m_currentFolder;
+    if (!confirmStaleSave())
+        return false;
     QList<library::FileHandle> files = m_files;
+    QList<WrittenFile> candidates;
+    for (const library::FileHandle& file : std::as_const(files))
+        if (file->Changed() || options.alwaysSave)
+            candidates.append({file->FilePath(), file});
     SaveReport report;
     {
         const BusyScope busy(*this);
@@ -404,8 +435,20 @@ bool TListSession::saveChanges() {
         m_undo.clearAfterSave(settings.undoAfterSave());
         m_playlistModified = false;
     }
+    QSet<QString> failed;
+    for (const SaveFailure& failure : std::as_const(report.failed))
+        failed.insert(failure.path);
+    QList<WrittenFile> written;
+    for (const WrittenFile& candidate : std::as_const(candidates))
+        if (!candidate.file->Changed() && m_files.contains(candidate.file) &&
+            !failed.contains(candidate.oldPath) && !failed.contains(candidate.file->FilePath())) {
+            m_savedElsewhere.remove(candidate.file.get());
+            written << candidate;
+        }
     emit filesChanged();
     emit stateChanged();
+    if (!written.isEmpty())
+        emit filesWritten(written);
     return mayLeaveAfterSave(report);
 }
 

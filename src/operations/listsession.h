@@ -5,6 +5,7 @@
 #include "undolist.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -20,6 +21,12 @@ class TAppContext;
 }
 
 namespace operations {
+
+/// A file a save wrote: where it was before the save, and its object now.
+struct WrittenFile {
+    QString oldPath;
+    library::FileHandle file;
+};
 
 /// Files below `oldFolder` take their place below `newFolder` (both end in "/"); returns
 /// those that moved.
@@ -40,6 +47,10 @@ public:
     /// `context` gives the settings, the window values (recent folders, tag mode) and the
     /// texts; `prompter` answers questions and shows progress. Both outlive the session.
     TListSession(settings::TAppContext& context, TPrompter& prompter, QObject* parent = nullptr);
+    /// A list that only `scanner` fills (the search list): it opens no folder and ignores
+    /// the cache setting; the caller starts the scanner after leaveList().
+    TListSession(settings::TAppContext& context, TPrompter& prompter,
+                 std::unique_ptr<library::TBaseScanner> scanner, QObject* parent = nullptr);
     ~TListSession() override;
 
     // --- what is open ---
@@ -63,6 +74,9 @@ public:
     bool refresh();
     /// Leaves the list after the leave check; false when the user stayed.
     bool close();
+    /// Empties the list and its undo list without asking (the caller ran the leave check),
+    /// so that a new listing can start.
+    void clearList();
     /// Stops the running scan; the files found so far stay.
     void stopScan();
     bool isScanning() const;
@@ -119,6 +133,18 @@ public:
     /// go, the current folder joins the recent folders. False when the user stays.
     bool prepareToQuit();
 
+    // --- files another list or window changed (listsessionfollow.cpp) ---
+    /// Another list saved these files: this list's objects of the same files read them
+    /// afresh, at their new paths. Objects with unsaved changes here keep them; they are
+    /// returned, and their save asks first.
+    QStringList reReadSavedElsewhere(const QList<WrittenFile>& written);
+    /// Files were moved or renamed on disk (`from[i]` is now `to[i]`): this list's objects
+    /// follow. Objects with unsaved changes stay as they are; their paths are returned.
+    QStringList followRelocated(const QStringList& from, const QStringList& to);
+    /// Files went to the trash elsewhere: their entries leave the list. Entries with unsaved
+    /// changes stay; their paths are returned.
+    QStringList dropGone(const QStringList& paths);
+
 signals:
     /// The list was emptied; `information` is the text its one row shows meanwhile (empty
     /// for none).
@@ -136,6 +162,8 @@ signals:
     void scanningChanged(bool running);
     /// Every listing (complete or stopped) ends with this.
     void scanFinished();
+    /// A save wrote these files (after filesChanged): other lists showing them catch up.
+    void filesWritten(const QList<operations::WrittenFile>& written);
     void statusText(const QString& text);
     /// The playlist of a playlist listing was read.
     void playlistRead(const QString& path);
@@ -149,7 +177,9 @@ private:
     class SaveHost;
     class BusyScope;
 
+    void readTagMode();
     bool leaveFor(const QString& path);
+    bool confirmStaleSave();
     void startListing(const QString& path, bool playlist);
     void connectScanner(library::TBaseScanner* scanner);
     void onFilesFound(const QList<library::FileHandle>& files);
@@ -166,7 +196,10 @@ private:
 
     std::unique_ptr<library::TFolderScanner> m_folderScanner;
     std::unique_ptr<library::TCacheScanner> m_cacheScanner;
-    library::TBaseScanner* m_scanner = nullptr; ///< the one that lists folders now
+    std::unique_ptr<library::TBaseScanner> m_ownScanner; ///< the only one of a search list
+    library::TBaseScanner* m_scanner = nullptr;          ///< the one that lists folders now
+    /// Files with unsaved changes here that another list saved meanwhile.
+    QSet<const tags::TMP3*> m_savedElsewhere;
 
     QString m_currentFolder;
     bool m_playlistMode = false;

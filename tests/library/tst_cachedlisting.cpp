@@ -46,7 +46,7 @@ void restoreModificationTime(const QString& path, const tags::FileStamp& before)
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-enum class Change { None, Delete, Add, RewriteKeepingDate, NewFileCase };
+enum class Change { None, Delete, Add, RewriteKeepingDate, NewFileCase, Move, MoveRewritten };
 
 struct Listing {
     ListingCounts counts;
@@ -73,6 +73,10 @@ void TstCachedListing::secondListingComesFromTheCache_data() {
         << Change::RewriteKeepingDate << 1 << QStringList{"One", "Owt", "Three"} << 3;
     QTest::newRow("a file differing only in case is another file")
         << Change::NewFileCase << 1 << QStringList{"One", "Two", "Three", "Big"} << 4;
+    QTest::newRow("a moved file's record follows it")
+        << Change::Move << 0 << QStringList{"One", "Two", "Three"} << 3;
+    QTest::newRow("a file rewritten before its move is read again")
+        << Change::MoveRewritten << 1 << QStringList{"One", "Owt", "Three"} << 3;
 }
 
 void TstCachedListing::secondListingComesFromTheCache() {
@@ -114,7 +118,17 @@ void TstCachedListing::secondListingComesFromTheCache() {
         writeTaggedFile(dir.filePath("sub/d.mp3"), "Four");
     else if (change == Change::NewFileCase)
         writeTaggedFile(dir.filePath("sub/C.mp3"), "Big");
-    else if (change == Change::RewriteKeepingDate) {
+    else if (change == Change::Move || change == Change::MoveRewritten) {
+        if (change == Change::MoveRewritten) {
+            QFile file(two);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(3));
+            file.write("Owt");
+        }
+        const QString moved = dir.filePath("sub/e.mp3");
+        QVERIFY(QFile::rename(two, moved));
+        library::relocateRecords(db, {two}, {moved});
+    } else if (change == Change::RewriteKeepingDate) {
         const tags::FileStamp before = tags::FileStamp::of(two);
         QFile file(two);
         QVERIFY(file.open(QIODevice::ReadWrite));

@@ -184,6 +184,68 @@ private slots:
         QCOMPARE(m_context->state().workMode(), 2);
     }
 
+    void saveReachesTheOtherListsCopy_data() {
+        QTest::addColumn<bool>("otherChanged");
+        QTest::newRow("unchanged copy is read afresh") << false;
+        QTest::newRow("copy with its own changes stays, its save asks") << true;
+    }
+    void saveReachesTheOtherListsCopy() {
+        QFETCH(bool, otherChanged);
+        m_music->add(kSample, "a.mp3");
+        open(m_music->folder());
+        TListSession other(*m_context, *m_prompter);
+        QSignalSpy listed(&other, &TListSession::scanFinished);
+        QVERIFY(other.open(m_music->folder()));
+        QVERIFY(listed.wait(10000));
+        connect(m_session.get(), &TListSession::filesWritten, &other,
+                &TListSession::reReadSavedElsewhere);
+        const library::FileHandle mine = m_session->files().value(0);
+        const library::FileHandle theirs = other.files().value(0);
+        if (otherChanged)
+            other.runOnSelection("SetGenre", {theirs}, [](auto& f) { return setGenre(f, "Pop"); });
+
+        m_session->runOnSelection("SetGenre", {mine}, [](auto& f) { return setGenre(f, "Jazz"); });
+        m_session->renameFile(mine, QStringLiteral("b"));
+        QVERIFY(m_session->saveChanges());
+
+        QCOMPARE(theirs->get(tags::Field::GenreStr), otherChanged ? "Pop" : "Jazz");
+        QCOMPARE(theirs->FilePath(), m_music->filePath(otherChanged ? "a.mp3" : "b.mp3"));
+        QCOMPARE(theirs->Changed(), otherChanged);
+        m_prompter->confirmAnswer = false;
+        QCOMPARE(other.saveChanges(), !otherChanged); // refused: it would undo the other save
+    }
+
+    void filesChangedElsewhereFollow_data() {
+        QTest::addColumn<bool>("trashed");
+        QTest::newRow("moved") << false;
+        QTest::newRow("trashed") << true;
+    }
+    void filesChangedElsewhereFollow() {
+        QFETCH(bool, trashed);
+        m_music->add(kSample, "a.mp3");
+        m_music->add(kSample, "b.mp3");
+        open(m_music->folder());
+        const QList<library::FileHandle> files = sorted(m_session->files());
+        m_session->runOnSelection("SetGenre", {files[1]},
+                                  [](auto& f) { return setGenre(f, "Jazz"); });
+        const QStringList from{files[0]->FilePath(), files[1]->FilePath()};
+        const QStringList to{m_music->filePath("x/a (1).mp3"), m_music->filePath("x/b.mp3")};
+        const QStringList kept =
+            trashed ? m_session->dropGone(from) : m_session->followRelocated(from, to);
+
+        QCOMPARE(kept, QStringList{from[1]}); // unsaved changes: left as they are
+        QCOMPARE(files[1]->FilePath(), from[1]);
+        if (trashed) {
+            QCOMPARE(m_session->files(), QList<library::FileHandle>{files[1]});
+            return;
+        }
+        QCOMPARE(m_session->files().size(), 2);
+        QCOMPARE(files[0]->FilePath(), to[0]);
+        QCOMPARE(files[0]->FileName(), QStringLiteral("a (1)"));
+        QCOMPARE(files[0]->NewFileDir(), m_music->filePath("x/"));
+        QVERIFY(!files[0]->Changed());
+    }
+
 private:
     void open(const QString& folder) {
         QSignalSpy finished(m_session.get(), &TListSession::scanFinished);

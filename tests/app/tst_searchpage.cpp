@@ -1,0 +1,261 @@
+// The Search tab: hits in the search list, commands and Save on them, the leave check of a
+// new search and Escape.
+#include "app/commandset.h"
+#include "app/commandwidgets.h"
+#include "app/filelistmodel.h"
+#include "app/mainwindow.h"
+#include "app/searchpage.h"
+#include "app/searchpane.h"
+#include "operations/listsession.h"
+#include "settings/appcontext.h"
+#include "tags/audiofile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using Answer = app::TPrompter::Answer;
+
+namespace {
+
+/// Answers the leave question as each test sets it up and counts the questions.
+class FakePrompter : public app::TPrompter {
+public:
+    Answer leaveAnswer = Answer::Cancel;
+    int leaveQuestions = 0;
+
+    Answer askSaveChanges(const QString&) override {
+        ++leaveQuestions;
+        return leaveAnswer;
+    }
+    void inform(const QString&, const QString&) override {}
+    void showProblems(const QString&, const QString&, const QStringList&) override {}
+    bool confirm(const QString&) override { return true; }
+    QString chooseFolder(const QString&) override { return {}; }
+    QString chooseTextFile(const QString&) override { return {}; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
+        return {};
+    }
+};
+
+const QString kSample = QStringLiteral(VARLO_TEST_DATA "/mpeg/cbr32-44k-stereo.mp3");
+
+} // namespace
+
+class TestSearchPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+    }
+
+    void init() {
+        m_music = std::make_unique<QTemporaryDir>();
+        for (const char* name : {"Live one.mp3", "Live two.mp3", "studio.mp3"})
+            copy(QLatin1String(name));
+        auto prompter = std::make_unique<FakePrompter>();
+        m_prompter = prompter.get();
+        m_context = std::make_unique<settings::TAppContext>();
+        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
+        m_window->options().setValue(QStringLiteral("chkCache"), false);
+        m_window->commands().setShowChangeWarning(false);
+        m_window->setReady();
+        QSignalSpy listed(m_window.get(), &app::TFormMain::scanFinished);
+        m_window->openPath(m_music->path());
+        QVERIFY(listed.wait(10000));
+        m_window->showPage(1);
+    }
+    void cleanup() {
+        m_window.reset();
+        m_context.reset();
+        m_music.reset();
+    }
+
+    void paneDescribesTheSearch() {
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchOGG"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchWAV"))->setChecked(true);
+        pane().findChild<QRadioButton*>(QStringLiteral("rbMatchAny"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkFileListOnly"))->setChecked(true);
+        QTest::keyClicks(pane().findChild<QLineEdit*>(QStringLiteral("txtArtist")), "ann");
+        QVERIFY(pane().findChild<QCheckBox*>(QStringLiteral("chkIncludeTags"))->isChecked());
+        app::SearchRequest request = pane().request();
+        QCOMPARE(request.criteria.kinds,
+                 QList<library::FileKind>({library::FileKind::Wav, library::FileKind::Ogg}));
+        QVERIFY(request.criteria.matchAny);
+        QCOMPARE(request.source, app::SearchRequest::Source::FileList);
+        QCOMPARE(request.criteria.fields.size(), 1);
+        QCOMPARE(request.criteria.fields[0].field, tags::Field::Artist);
+        QCOMPARE(request.criteria.fields[0].text, QStringLiteral("ann"));
+
+        pane().findChild<QCheckBox*>(QStringLiteral("chkResultsOnly"))->setChecked(true);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkIncludeTags"))->setChecked(false);
+        pane().findChild<QCheckBox*>(QStringLiteral("chkSearchAllTypes"))->setChecked(true);
+        request = pane().request();
+        QCOMPARE(request.source, app::SearchRequest::Source::Results); // the two exclude
+        QVERIFY(request.criteria.fields.isEmpty()); // fields count only when included
+        QCOMPARE(request.criteria.kinds.size(), 4);
+        QVERIFY(!pane().findChild<QCheckBox*>(QStringLiteral("chkSearchOGG"))->isChecked());
+    }
+
+    void hitsTakeCommandsAndTheirSaveReachesTheFolderList() {
+        search(QStringLiteral("live"));
+        QCOMPARE(hitNames(), QStringList({"Live one", "Live two"}));
+        QCOMPARE(label("lblFound"), QStringLiteral("Found 2 file(s)"));
+
+        selectHit(0);
+        QVERIFY(chooseGenre(QStringLiteral("Jazz")));
+        const library::FileHandle hit = m_window->searchFiles().fileAt(0);
+        const library::FileHandle row = folderRowOf(hit->FilePath());
+        QVERIFY(hit->Changed());
+        QVERIFY(!row->Changed()); // a hit is a copy
+        QCOMPARE(m_window->searchPage().session().undoList().groupCount(), 1);
+        QCOMPARE(m_window->folderSession().undoList().groupCount(), 0);
+
+        m_window->commands().action(QStringLiteral("SaveChanges"))->trigger();
+        QVERIFY(!hit->Changed());
+        QCOMPARE(row->get(tags::Field::GenreStr), QStringLiteral("Jazz")); // read afresh
+        QVERIFY(!row->Changed());
+    }
+
+    void trashedHitLeavesTheFolderList() {
+        search(QStringLiteral("studio"));
+        selectHit(0);
+        const QString path = m_window->searchFiles().fileAt(0)->FilePath();
+        m_window->commands().action(QStringLiteral("ActRecycle"))->trigger();
+        QCOMPARE(m_window->searchFiles().fileCount(), 0);
+        QVERIFY(!folderRowOf(path));
+        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+    }
+
+    void newSearchWithUnsavedHitsAsks_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QStringList>("hitsAfter");
+        QTest::newRow("cancel keeps the hits") << Answer::Cancel << QStringList{"Live one"};
+        QTest::newRow("no drops them") << Answer::No << QStringList{"studio"};
+    }
+    void newSearchWithUnsavedHitsAsks() {
+        QFETCH(Answer, answer);
+        QFETCH(QStringList, hitsAfter);
+        m_window->showPage(0);
+        selectFolderRow(0);
+        QVERIFY(chooseGenre(QStringLiteral("Jazz"))); // the folder list's undo must stay
+        m_window->showPage(1);
+        search(QStringLiteral("one"));
+        selectHit(0);
+        QVERIFY(chooseGenre(QStringLiteral("Jazz")));
+
+        m_prompter->leaveAnswer = answer;
+        pane().findChild<QLineEdit*>(QStringLiteral("txtSearchString"))->setText("studio");
+        QSignalSpy finished(&m_window->searchPage().session(),
+                            &operations::TListSession::scanFinished);
+        pane().findChild<QPushButton*>(QStringLiteral("btnStartSearch"))->click();
+        if (answer != Answer::Cancel)
+            QVERIFY(finished.wait(10000));
+        QCOMPARE(m_prompter->leaveQuestions, 1);
+        QCOMPARE(hitNames(), hitsAfter);
+        QCOMPARE(m_window->folderSession().undoList().groupCount(), 1);
+    }
+
+    void escapeStopsTheSearch() {
+        for (int i = 0; i < 300; ++i)
+            copy(QStringLiteral("many/Live %1.mp3").arg(i));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        setPattern(QStringLiteral("live"));
+        QSignalSpy finished(&m_window->searchPage().session(),
+                            &operations::TListSession::scanFinished);
+        m_window->searchPage().startOrStop();
+        QVERIFY(m_window->searchPage().isSearching());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_window->searchPage().isSearching());
+        QCOMPARE(finished.size(), 1);
+        const int hits = m_window->searchFiles().fileCount();
+        QTest::qWait(300); // nothing of the stopped search arrives any more
+        QCOMPARE(m_window->searchFiles().fileCount(), hits);
+        QVERIFY(hits < 302);
+    }
+
+private:
+    void copy(const QString& name) {
+        const QString target = m_music->filePath(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(kSample, target));
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    app::TSearchPane& pane() const { return m_window->searchPage().pane(); }
+
+    QString label(const char* name) const {
+        return pane().findChild<QLabel*>(QLatin1String(name))->text();
+    }
+
+    void setPattern(const QString& pattern) {
+        pane().findChild<QLineEdit*>(QStringLiteral("txtSearchString"))->setText(pattern);
+        pane().setFolder(m_music->path());
+    }
+
+    void search(const QString& pattern) {
+        setPattern(pattern);
+        QSignalSpy finished(&m_window->searchPage().session(),
+                            &operations::TListSession::scanFinished);
+        m_window->searchPage().startOrStop();
+        QVERIFY(finished.wait(10000));
+    }
+
+    QStringList hitNames() const {
+        QStringList names;
+        for (const library::FileHandle& file : m_window->searchFiles().files())
+            names << file->FileName();
+        names.sort();
+        return names;
+    }
+
+    library::FileHandle folderRowOf(const QString& path) const {
+        for (const library::FileHandle& file : m_window->folderFiles().files())
+            if (file->FilePath() == path)
+                return file;
+        return nullptr;
+    }
+
+    void selectHit(int row) { select(m_window->currentListView(), row); }
+    void selectFolderRow(int row) { select(m_window->folderListView(), row); }
+    static void select(QTreeView& view, int row) {
+        view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+
+    /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
+    bool chooseGenre(const QString& genre) {
+        app::TGenreDropDown& genres = *m_window->commands().genreDropDown();
+        const int index = genres.findText(genre);
+        if (index < 0)
+            return false;
+        genres.setCurrentIndex(index);
+        emit genres.activated(index);
+        return true;
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_music;
+    std::unique_ptr<settings::TAppContext> m_context;
+    std::unique_ptr<app::TFormMain> m_window;
+    FakePrompter* m_prompter = nullptr;
+};
+
+QTEST_MAIN(TestSearchPage)
+#include "tst_searchpage.moc"
