@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "commandset.h"
 #include "firststartform.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
@@ -12,6 +13,7 @@
 #include "startwizard.h"
 #include "tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +169,9 @@ void TStartup::showStartAssistant() {
     TFormMain* window = m_window.get();
     wizard->setCommand(TStartWizard::BrowseFolders, [window] { window->showPage(0); });
     wizard->setCommand(TStartWizard::SearchFiles, [window] { window->showPage(1); });
+    wizard->setCommand(TStartWizard::ImportDataCD, [window] {
+        window->commands().action(QStringLiteral("ActionImportData"))->trigger();
+    });
     wizard->show();
 }
 

@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QPrinter;
 class QProgressBar;
+class QPushButton;
 class QSettings;
 class QTextBrowser;
 class QTimer;
@@ -21,7 +24,8 @@ class TMP3;
 namespace exporting {
 
 /// The print window: fills a user's HTML template with the selected files, shows the page
-/// and prints it (or writes a PDF) through a print preview.
+/// and prints it (or writes a PDF) through a print preview. A long page is filled a slice of
+/// files per event loop turn, with progress and Stop.
 class TFormPrintTemplates : public QDialog {
     Q_OBJECT
 public:
@@ -34,11 +38,16 @@ public:
 
     /// The files to print (borrowed rows, read on the GUI thread only).
     void setFiles(QList<tags::TMP3*> files, bool versionValues);
+    const QList<tags::TMP3*>& files() const { return m_files; }
     /// Makes `path` the template: first in the recent list, at most ten kept.
     void chooseTemplate(const QString& path);
     QStringList recentTemplates() const;
-    /// Fills the template and shows the page; false when the template cannot be read.
+    /// Starts filling the template; pageBuilt() follows when the page shows (at once for a
+    /// short list). False when the template cannot be read; the page shown stays then.
     bool rebuild();
+    /// Stops a running fill; the page shown stays.
+    void stopBuild();
+    bool isBuilding() const { return m_build != nullptr; }
     /// The filled page, as shown.
     QString pageHtml() const;
     /// Prints the shown page into a PDF file (works without any printer).
@@ -49,8 +58,8 @@ public:
     /// user's edited copy is never replaced) and returns its path.
     static QString installDefaultTemplate(const QString& dataFolder);
 
-    /// Tells about a missing printer; replaced by tests.
-    std::function<void(const QString&)> inform;
+signals:
+    void pageBuilt();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,6 +69,10 @@ private:
     void openTemplate();
     void printWithPreview();
     void saveRecent();
+    void buildSlice();
+    void showPage();
+
+    struct Build;
 
     QSettings& m_store;
     const settings::TMultiLanguage& m_language;
@@ -69,7 +82,10 @@ private:
     QCheckBox* m_emptyAsUnknown = nullptr;
     QTextBrowser* m_browser = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_stop = nullptr;
     QTimer* m_typingPause = nullptr;
+    QTimer* m_nextSlice = nullptr;
+    std::unique_ptr<Build> m_build; ///< the fill under way, if any
 };
 
 } // namespace exporting
