@@ -181,6 +181,7 @@ QWizardPage* TExportWizardForm::createTemplatesPage() {
     row->addWidget(m_template);
     row->addWidget(makeButton(text("Browse", "Browse..."), page, [this] { browseTemplate(); }));
     m_saveRelated = new QCheckBox(text("SaveRelatedFiles", "Save related files"), page);
+    m_saveRelated->setObjectName(QStringLiteral("chkSaveRelated"));
     m_templateUnknown =
         new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), page);
     auto* layout = new QVBoxLayout(page);
