@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QSignalSpy>
-#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(window && window->isVisible());
         QCOMPARE(pathsOf(window->files()), selected);
         QTRY_VERIFY(!window->isBuilding());
-        QVERIFY(!window->browser()->toPlainText().isEmpty());
+        QVERIFY(!window->document().toPlainText().isEmpty());
         const QStringList noPrinters{m_window->text(QStringLiteral("NoPrinters"))};
         QCOMPARE(m_prompter->notices,
                  QPrinterInfo::availablePrinters().isEmpty() ? noPrinters : QStringList());

@@ -1,6 +1,7 @@
 #include "formprinttemplates.h"
 
 #include "export/templatefill.h"
+#include "export/ui/pageview.h"
 #include "operations/templatevars.h"
 #include "settings/multilanguage.h"
 #include "tags/audiofile.h"
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
-#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,9 +78,8 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     print->setObjectName(QStringLiteral("ButtonPrint"));
     m_emptyAsUnknown = new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), this);
     m_emptyAsUnknown->setObjectName(QStringLiteral("EmptyAsUnknownCheckBox"));
-    m_browser = new QTextBrowser(this);
-    m_browser->setObjectName(QStringLiteral("WebBrowser"));
-    m_browser->setOpenLinks(false);
+    m_view = new TPageView(this);
+    m_view->setObjectName(QStringLiteral("WebBrowser"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_stop = new QPushButton(text("Stop", "Stop"), this);
@@ -92,7 +92,7 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_emptyAsUnknown);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_view, 1);
     auto* progress = new QHBoxLayout;
     progress->addWidget(m_progress, 1);
     progress->addWidget(m_stop);
@@ -111,6 +111,11 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     connect(open, &QPushButton::clicked, this, &TFormPrintTemplates::openTemplate);
     connect(print, &QPushButton::clicked, this, &TFormPrintTemplates::printWithPreview);
     connect(m_stop, &QPushButton::clicked, this, &TFormPrintTemplates::stopBuild);
+    connect(m_view, &TPageView::pageShown, this, [this] {
+        m_progress->hide();
+        m_stop->hide();
+        emit pageBuilt();
+    });
     m_nextSlice = new QTimer(this);
     m_nextSlice->setSingleShot(true);
     m_nextSlice->setInterval(0);
@@ -190,28 +195,34 @@ void TFormPrintTemplates::buildSlice() {
 
 void TFormPrintTemplates::showPage() {
     const std::unique_ptr<Build> build = std::move(m_build);
-    m_progress->hide();
-    m_stop->hide();
     build->page += build->fill.tail();
     QStringDecoder decoder = QStringDecoder::decoderForHtml(build->page);
     const QString html =
         decoder.isValid() ? decoder.decode(build->page) : QString::fromUtf8(build->page);
     // Pictures and style sheets named relative to the template come from its folder, read
     // in place: nothing is copied and the current folder stays as it is.
-    m_browser->setSearchPaths({build->folder});
-    m_browser->setHtml(html);
-    emit pageBuilt();
+    m_progress->setRange(0, 0); // laid out in one go: no steps to show
+    m_view->showHtml(html, build->folder);
+}
+
+bool TFormPrintTemplates::isBuilding() const {
+    return m_build || m_view->isLayingOut();
+}
+
+const QTextDocument& TFormPrintTemplates::document() const {
+    return m_view->document();
 }
 
 void TFormPrintTemplates::stopBuild() {
     m_nextSlice->stop();
     m_build.reset();
+    m_view->stop();
     m_progress->hide();
     m_stop->hide();
 }
 
 QString TFormPrintTemplates::pageHtml() const {
-    return m_browser->toHtml();
+    return document().toHtml();
 }
 
 void TFormPrintTemplates::openTemplate() {
@@ -226,7 +237,7 @@ bool TFormPrintTemplates::printToPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    m_browser->document()->print(&printer);
+    document().print(&printer);
     return QFileInfo(path).size() > 0;
 }
 
@@ -237,7 +248,7 @@ void TFormPrintTemplates::printWithPreview() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { m_browser->document()->print(target); });
+            [this](QPrinter* target) { document().print(target); });
     preview.exec();
 }
 

@@ -11,7 +11,7 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSettings;
-class QTextBrowser;
+class QTextDocument;
 class QTimer;
 
 namespace settings {
@@ -22,6 +22,8 @@ class TMP3;
 }
 
 namespace exporting {
+
+class TPageView;
 
 /// The print window: fills a user's HTML template with the selected files, shows the page
 /// and prints it (or writes a PDF) through a print preview. A long page is filled a slice of
@@ -42,17 +44,19 @@ public:
     /// Makes `path` the template: first in the recent list, at most ten kept.
     void chooseTemplate(const QString& path);
     QStringList recentTemplates() const;
-    /// Starts filling the template; pageBuilt() follows when the page shows (at once for a
-    /// short list). False when the template cannot be read; the page shown stays then.
+    /// Starts filling the template; pageBuilt() follows when the page shows, filled in
+    /// slices and laid out on a worker thread. False when the template cannot be read; the
+    /// page shown stays then.
     bool rebuild();
     /// Stops a running fill; the page shown stays.
     void stopBuild();
-    bool isBuilding() const { return m_build != nullptr; }
+    bool isBuilding() const;
     /// The filled page, as shown.
     QString pageHtml() const;
     /// Prints the shown page into a PDF file (works without any printer).
     bool printToPdf(const QString& path);
-    QTextBrowser* browser() const { return m_browser; }
+    /// The page shown.
+    const QTextDocument& document() const;
 
     /// Installs the shipped template below `dataFolder` unless a copy is already there (a
     /// user's edited copy is never replaced) and returns its path.
@@ -80,7 +84,7 @@ private:
     bool m_versionValues = false;
     QComboBox* m_path = nullptr;
     QCheckBox* m_emptyAsUnknown = nullptr;
-    QTextBrowser* m_browser = nullptr;
+    TPageView* m_view = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QTimer* m_typingPause = nullptr;

@@ -18,7 +18,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTextBrowser>
+#include <QTextDocument>
 
 using exporting::TExportWizardForm;
 using tags::Field;
@@ -132,8 +132,10 @@ void TstExportImportUi::printWindowFillsAndPrintsPdf() {
     QCOMPARE(window.recentTemplates(),
              QStringList{dir.filePath("data/Templates/Template1/Template.htm")});
     window.setFiles(borrowed(files), false);
+    QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
     QVERIFY(window.rebuild());
-    const QString page = window.browser()->toPlainText();
+    QVERIFY(built.wait(10000));
+    const QString page = window.document().toPlainText();
     QVERIFY2(page.contains("Jóga <live>") && page.contains("Kind of Blue"), qPrintable(page));
     shoot(&window, "print-window");
     QVERIFY(window.printToPdf(dir.filePath("page.pdf")));
@@ -176,12 +178,12 @@ void TstExportImportUi::longPrintPageFillsInSlicesAndStops() {
     stop->click();
     QVERIFY(!window.isBuilding());
     QVERIFY(!stop->isVisible());
-    QVERIFY(window.browser()->toPlainText().isEmpty()); // nothing was shown before
+    QVERIFY(window.document().toPlainText().isEmpty()); // nothing was shown before
 
     QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
     QVERIFY(window.rebuild());
     QVERIFY(built.wait(20000));
-    const QString page = window.browser()->toPlainText();
+    const QString page = window.document().toPlainText();
     QVERIFY(page.contains("Song 2000") && page.contains("2000"));
     QVERIFY(!stop->isVisible());
 }
