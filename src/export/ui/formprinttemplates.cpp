@@ -112,6 +112,8 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     connect(print, &QPushButton::clicked, this, &TFormPrintTemplates::printWithPreview);
     connect(m_stop, &QPushButton::clicked, this, &TFormPrintTemplates::stopBuild);
     connect(m_view, &TPageView::pageShown, this, [this] {
+        if (m_build)
+            return; // the old page laid out anew for another width, while a new one fills
         m_progress->hide();
         m_stop->hide();
         emit pageBuilt();

@@ -30,6 +30,8 @@ TPageView::TPageView(QWidget* parent)
     : QAbstractScrollArea(parent), m_document(std::make_unique<QTextDocument>()) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    // A scroll bar coming and going would change the width and lay the page out again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
 }
@@ -51,6 +53,8 @@ void TPageView::stop() {
     // thrown away then.
     if (m_current.thread)
         m_dropped << std::exchange(m_current, {});
+    m_html = m_shownHtml;
+    m_folder = m_shownFolder;
 }
 
 void TPageView::discard(Layout& layout) {
@@ -64,7 +68,8 @@ int TPageView::pageWidth() const {
 }
 
 void TPageView::startLayout() {
-    stop();
+    if (m_current.thread)
+        m_dropped << std::exchange(m_current, {});
     Layout layout;
     layout.page = std::make_shared<QTextDocument*>(nullptr);
     layout.width = pageWidth();
@@ -81,6 +86,8 @@ void TPageView::layoutFinished(QThread* thread) {
     if (m_current.thread == thread) {
         Layout done = std::exchange(m_current, {});
         m_laidOutWidth = done.width;
+        m_shownHtml = m_html;
+        m_shownFolder = m_folder;
         QTextDocument* page = std::exchange(*done.page, nullptr);
         discard(done);
         adoptPage(page);
@@ -121,7 +128,7 @@ void TPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
     // A page laid out for another width is laid out again; the old one shows meanwhile.
-    if (!m_html.isEmpty() && !isLayingOut() && pageWidth() != m_laidOutWidth)
+    if (!m_shownHtml.isEmpty() && !isLayingOut() && pageWidth() != m_laidOutWidth)
         startLayout();
 }
 

@@ -53,8 +53,10 @@ private:
     int pageWidth() const;
 
     std::unique_ptr<QTextDocument> m_document;
-    QString m_html;
+    QString m_html; ///< the page being laid out, else the page shown
     QString m_folder;
+    QString m_shownHtml; ///< the page shown, laid out at m_laidOutWidth
+    QString m_shownFolder;
     Layout m_current;
     QList<Layout> m_dropped; ///< stopped layouts whose workers have not ended yet
     int m_laidOutWidth = 0;
