@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <cstdio>
@@ -179,7 +178,7 @@ int print(int count) {
     std::printf("print page of %d files x 10 fields: filled, laid out and shown %.2f s (drawn "
                 "%.2f s), longest event-loop stall %lld ms, %d characters\n",
                 count, shown, clock.nsecsElapsed() / 1e9, watch->longest(),
-                window.document().characterCount());
+                int(window.pageText().size()));
     return 0;
 }
 

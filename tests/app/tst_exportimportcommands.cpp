@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -115,7 +114,7 @@ private slots:
         QVERIFY(window && window->isVisible());
         QCOMPARE(pathsOf(window->files()), selected);
         QTRY_VERIFY(!window->isBuilding());
-        QVERIFY(!window->document().toPlainText().isEmpty());
+        QVERIFY(!window->pageText().isEmpty());
         const QStringList noPrinters{m_window->text(QStringLiteral("NoPrinters"))};
         QCOMPARE(m_prompter->notices,
                  QPrinterInfo::availablePrinters().isEmpty() ? noPrinters : QStringList());

@@ -211,8 +211,8 @@ bool TFormPrintTemplates::isBuilding() const {
     return m_build || m_view->isLayingOut();
 }
 
-const QTextDocument& TFormPrintTemplates::document() const {
-    return m_view->document();
+QString TFormPrintTemplates::pageText() const {
+    return m_view->plainText();
 }
 
 void TFormPrintTemplates::stopBuild() {
@@ -224,7 +224,7 @@ void TFormPrintTemplates::stopBuild() {
 }
 
 QString TFormPrintTemplates::pageHtml() const {
-    return document().toHtml();
+    return m_view->copyOfPage()->toHtml();
 }
 
 void TFormPrintTemplates::openTemplate() {
@@ -239,7 +239,7 @@ bool TFormPrintTemplates::printToPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    document().print(&printer);
+    m_view->copyOfPage()->print(&printer);
     return QFileInfo(path).size() > 0;
 }
 
@@ -250,7 +250,7 @@ void TFormPrintTemplates::printWithPreview() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { document().print(target); });
+            [this](QPrinter* target) { m_view->copyOfPage()->print(target); });
     preview.exec();
 }
 

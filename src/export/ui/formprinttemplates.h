@@ -11,7 +11,6 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSettings;
-class QTextDocument;
 class QTimer;
 
 namespace settings {
@@ -55,8 +54,8 @@ public:
     QString pageHtml() const;
     /// Prints the shown page into a PDF file (works without any printer).
     bool printToPdf(const QString& path);
-    /// The page shown.
-    const QTextDocument& document() const;
+    /// The text of the page shown.
+    QString pageText() const;
 
     /// Installs the shipped template below `dataFolder` unless a copy is already there (a
     /// user's edited copy is never replaced) and returns its path.

@@ -1,7 +1,6 @@
 #include "pageview.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,21 +12,33 @@ namespace exporting {
 
 namespace {
 
-/// A page parsed and laid out at `width` on the calling thread, then handed to `target`.
-QTextDocument* layOut(const QString& html, const QString& folder, int width, QThread* target) {
-    auto* page = new QTextDocument;
+std::unique_ptr<QTextDocument> makeDocument(const QString& html, const QString& folder) {
+    auto page = std::make_unique<QTextDocument>();
     page->setBaseUrl(QUrl::fromLocalFile(folder + QLatin1Char('/')));
     page->setHtml(html);
-    page->setTextWidth(width);
-    page->documentLayout()->documentSize();
-    page->moveToThread(target);
     return page;
 }
 
 } // namespace
 
-TPageView::TPageView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_document(std::make_unique<QTextDocument>()) {
+/// One page and the thread it lives on. Everything that touches `document` runs on that
+/// thread, through `context`.
+struct TPageView::Page {
+    QString html;
+    QString folder;
+    int width = 0;
+    QSize size;
+    QThread thread;
+    QObject* context = nullptr;
+    QTextDocument* document = nullptr;
+
+    /// Runs `work` on the page's thread and waits for it.
+    template <typename Work> void runThere(Work work) const {
+        QMetaObject::invokeMethod(context, work, Qt::BlockingQueuedConnection);
+    }
+};
+
+TPageView::TPageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     // A scroll bar coming and going would change the width and lay the page out again.
@@ -38,8 +49,10 @@ TPageView::TPageView(QWidget* parent)
 
 TPageView::~TPageView() {
     stop();
-    for (Layout& layout : m_dropped)
-        discard(layout);
+    if (m_shown)
+        release(std::exchange(m_shown, nullptr));
+    for (Page* page : std::exchange(m_dropped, {}))
+        destroy(page);
 }
 
 void TPageView::showHtml(const QString& html, const QString& folder) {
@@ -49,18 +62,37 @@ void TPageView::showHtml(const QString& html, const QString& folder) {
 }
 
 void TPageView::stop() {
-    // A worker cannot be interrupted inside the layout: it runs to its end and its page is
-    // thrown away then.
-    if (m_current.thread)
-        m_dropped << std::exchange(m_current, {});
-    m_html = m_shownHtml;
-    m_folder = m_shownFolder;
+    if (m_pending)
+        release(std::exchange(m_pending, nullptr));
+    m_html = m_shown ? m_shown->html : QString();
+    m_folder = m_shown ? m_shown->folder : QString();
 }
 
-void TPageView::discard(Layout& layout) {
-    layout.thread->wait(); // finished() comes just before the thread's very end
-    delete layout.thread;
-    delete *layout.page;
+/// Lets a page go: its document is deleted on its thread once the thread is through with
+/// what it is doing, then the thread ends and the page is reaped here.
+void TPageView::release(Page* page) {
+    QMetaObject::invokeMethod(
+        page->context,
+        [this, page] {
+            delete page->document;
+            page->document = nullptr;
+            page->thread.quit();
+            QMetaObject::invokeMethod(
+                this, [this, page] { reap(page); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    m_dropped << page;
+}
+
+void TPageView::reap(Page* page) {
+    if (m_dropped.removeOne(page))
+        destroy(page);
+}
+
+void TPageView::destroy(Page* page) {
+    page->thread.wait();
+    delete page->context;
+    delete page;
 }
 
 int TPageView::pageWidth() const {
@@ -68,49 +100,57 @@ int TPageView::pageWidth() const {
 }
 
 void TPageView::startLayout() {
-    if (m_current.thread)
-        m_dropped << std::exchange(m_current, {});
-    Layout layout;
-    layout.page = std::make_shared<QTextDocument*>(nullptr);
-    layout.width = pageWidth();
-    layout.thread =
-        QThread::create([page = layout.page, html = m_html, folder = m_folder, width = layout.width,
-                         gui = thread()] { *page = layOut(html, folder, width, gui); });
-    QThread* worker = layout.thread;
-    connect(worker, &QThread::finished, this, [this, worker] { layoutFinished(worker); });
-    m_current = layout;
-    worker->start();
+    if (m_pending)
+        release(std::exchange(m_pending, nullptr));
+    auto* page = new Page;
+    page->html = m_html;
+    page->folder = m_folder;
+    page->width = pageWidth();
+    page->context = new QObject;
+    page->context->moveToThread(&page->thread);
+    page->thread.start();
+    QMetaObject::invokeMethod(
+        page->context,
+        [this, page] {
+            std::unique_ptr<QTextDocument> document = makeDocument(page->html, page->folder);
+            document->setTextWidth(page->width);
+            page->size = document->documentLayout()->documentSize().toSize();
+            page->document = document.release();
+            // The view outlives the thread: its destructor waits for every page's thread.
+            QMetaObject::invokeMethod(
+                this, [this, page] { layoutFinished(page); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    m_pending = page;
 }
 
-void TPageView::layoutFinished(QThread* thread) {
-    if (m_current.thread == thread) {
-        Layout done = std::exchange(m_current, {});
-        m_laidOutWidth = done.width;
-        m_shownHtml = m_html;
-        m_shownFolder = m_folder;
-        QTextDocument* page = std::exchange(*done.page, nullptr);
-        discard(done);
-        adoptPage(page);
-        return;
-    }
-    for (qsizetype i = 0; i < m_dropped.size(); ++i)
-        if (m_dropped[i].thread == thread) {
-            discard(m_dropped[i]);
-            m_dropped.removeAt(i);
-            return;
-        }
-}
-
-void TPageView::adoptPage(QTextDocument* page) {
-    m_document.reset(page);
+void TPageView::layoutFinished(Page* page) {
+    if (page != m_pending)
+        return; // dropped meanwhile: reaped when its thread ends
+    m_pending = nullptr;
+    if (m_shown)
+        release(m_shown);
+    m_shown = page;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     viewport()->update();
     emit pageShown();
 }
 
+QString TPageView::plainText() const {
+    QString text;
+    if (m_shown)
+        m_shown->runThere([&] { text = m_shown->document->toPlainText(); });
+    return text;
+}
+
+std::unique_ptr<QTextDocument> TPageView::copyOfPage() const {
+    return m_shown ? makeDocument(m_shown->html, m_shown->folder)
+                   : std::make_unique<QTextDocument>();
+}
+
 void TPageView::updateScrollBars() {
-    const QSize size = m_document->size().toSize();
+    const QSize size = m_shown ? m_shown->size : QSize();
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, qMax(0, size.height() - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -118,17 +158,26 @@ void TPageView::updateScrollBars() {
 }
 
 void TPageView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
+    if (!m_shown)
+        return;
+    const QRect exposed = event->rect();
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    painter.translate(-offset);
-    m_document->drawContents(&painter, event->rect().translated(offset));
+    QImage picture(exposed.size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(devicePixelRatio());
+    picture.fill(Qt::transparent);
+    m_shown->runThere([&] {
+        QPainter painter(&picture);
+        painter.translate(-(offset + exposed.topLeft()));
+        m_shown->document->drawContents(&painter, exposed.translated(offset));
+    });
+    QPainter(viewport()).drawImage(exposed.topLeft(), picture);
 }
 
 void TPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
     // A page laid out for another width is laid out again; the old one shows meanwhile.
-    if (!m_shownHtml.isEmpty() && !isLayingOut() && pageWidth() != m_laidOutWidth)
+    if (m_shown && !m_pending && pageWidth() != m_shown->width)
         startLayout();
 }
 

@@ -14,6 +14,9 @@ namespace exporting {
 /// of 10,000 table rows takes seconds to lay out, which in a text browser would freeze the
 /// window. The view keeps showing the previous page until the new one is ready, and lays the
 /// page out again when its width changes.
+///
+/// A laid-out page stays on the thread that laid it out (its fonts belong to that thread):
+/// the view asks that thread for a picture of the visible part, which takes milliseconds.
 class TPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -25,9 +28,11 @@ public:
     void showHtml(const QString& html, const QString& folder);
     /// Drops the page being laid out; the page shown stays.
     void stop();
-    bool isLayingOut() const { return m_current.thread != nullptr; }
-    /// The page shown (empty before the first one).
-    const QTextDocument& document() const { return *m_document; }
+    bool isLayingOut() const { return m_pending != nullptr; }
+    /// The text of the page shown (empty before the first one).
+    QString plainText() const;
+    /// The page shown as a document of the calling thread, e.g. to print it.
+    std::unique_ptr<QTextDocument> copyOfPage() const;
 
 signals:
     void pageShown();
@@ -38,28 +43,21 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    /// One layout on its worker thread; `page` is set when the worker is done.
-    struct Layout {
-        QThread* thread = nullptr;
-        std::shared_ptr<QTextDocument*> page;
-        int width = 0;
-    };
+    struct Page;
 
     void startLayout();
-    void layoutFinished(QThread* thread);
-    static void discard(Layout& layout);
-    void adoptPage(QTextDocument* page);
+    void layoutFinished(Page* page);
+    void release(Page* page);
+    void reap(Page* page);
+    static void destroy(Page* page);
     void updateScrollBars();
     int pageWidth() const;
 
-    std::unique_ptr<QTextDocument> m_document;
     QString m_html; ///< the page being laid out, else the page shown
     QString m_folder;
-    QString m_shownHtml; ///< the page shown, laid out at m_laidOutWidth
-    QString m_shownFolder;
-    Layout m_current;
-    QList<Layout> m_dropped; ///< stopped layouts whose workers have not ended yet
-    int m_laidOutWidth = 0;
+    Page* m_shown = nullptr;
+    Page* m_pending = nullptr;
+    QList<Page*> m_dropped; ///< pages whose threads are still busy with them
 };
 
 } // namespace exporting

@@ -18,7 +18,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTextDocument>
 
 using exporting::TExportWizardForm;
 using tags::Field;
@@ -135,7 +134,7 @@ void TstExportImportUi::printWindowFillsAndPrintsPdf() {
     QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
     QVERIFY(window.rebuild());
     QVERIFY(built.wait(10000));
-    const QString page = window.document().toPlainText();
+    const QString page = window.pageText();
     QVERIFY2(page.contains("Jóga <live>") && page.contains("Kind of Blue"), qPrintable(page));
     shoot(&window, "print-window");
     QVERIFY(window.printToPdf(dir.filePath("page.pdf")));
@@ -178,12 +177,12 @@ void TstExportImportUi::longPrintPageFillsInSlicesAndStops() {
     stop->click();
     QVERIFY(!window.isBuilding());
     QVERIFY(!stop->isVisible());
-    QVERIFY(window.document().toPlainText().isEmpty()); // nothing was shown before
+    QVERIFY(window.pageText().isEmpty()); // nothing was shown before
 
     QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
     QVERIFY(window.rebuild());
     QVERIFY(built.wait(20000));
-    const QString page = window.document().toPlainText();
+    const QString page = window.pageText();
     QVERIFY(page.contains("Song 2000") && page.contains("2000"));
     QVERIFY(!stop->isVisible());
 }
