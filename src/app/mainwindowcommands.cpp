@@ -4,6 +4,7 @@
 #include "commandset.h"
 #include "commandwidgets.h"
 #include "duplicatescommand.h"
+#include "exportimportcommands.h"
 #include "filelistmodel.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
@@ -69,6 +70,7 @@ void TFormMain::createMenus() {
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
     connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
+    new TExportImportCommands(*this);
     m_tagEditor = new TTagEditorWiring(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "startwizard.h"
 #include "tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -170,6 +171,9 @@ void TStartup::showStartAssistant() {
     wizard->setCommand(TStartWizard::SearchFiles, [window] { window->showPage(1); });
     wizard->setCommand(TStartWizard::FindDuplicates, [window] {
         window->commands().action(QStringLiteral("ActFindDuplicates"))->trigger();
+    });
+    wizard->setCommand(TStartWizard::ImportDataCD, [window] {
+        window->commands().action(QStringLiteral("ActionImportData"))->trigger();
     });
     wizard->show();
 }

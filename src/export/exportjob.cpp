@@ -96,17 +96,18 @@ tags::Status copyRelatedFiles(const QString& templatePath, const QString& target
     return tags::Status::success();
 }
 
-std::pair<qint64, qint64> relatedFilesSize(const QString& templatePath) {
+bool relatedFilesExceed(const QString& templatePath, qint64 maxFiles, qint64 maxBytes) {
     qint64 count = 0;
     qint64 bytes = 0;
     QDirIterator it(QFileInfo(templatePath).absolutePath(), QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        ++count;
         bytes += it.fileInfo().size();
+        if (++count > maxFiles || bytes > maxBytes)
+            return true;
     }
-    return {count, bytes};
+    return false;
 }
 
 } // namespace exporting

@@ -57,7 +57,8 @@ private:
 tags::Status copyRelatedFiles(const QString& templatePath, const QString& targetFolder,
                               QStringList& skipped);
 
-/// Number of files and bytes below a template's folder, to ask before copying a big one.
-std::pair<qint64, qint64> relatedFilesSize(const QString& templatePath);
+/// Whether the folder of a template holds more than `maxFiles` files or `maxBytes` bytes, to
+/// ask before copying a big one. Stops counting at the first limit passed.
+bool relatedFilesExceed(const QString& templatePath, qint64 maxFiles, qint64 maxBytes);
 
 } // namespace exporting

@@ -181,6 +181,7 @@ QWizardPage* TExportWizardForm::createTemplatesPage() {
     row->addWidget(m_template);
     row->addWidget(makeButton(text("Browse", "Browse..."), page, [this] { browseTemplate(); }));
     m_saveRelated = new QCheckBox(text("SaveRelatedFiles", "Save related files"), page);
+    m_saveRelated->setObjectName(QStringLiteral("chkSaveRelated"));
     m_templateUnknown =
         new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), page);
     auto* layout = new QVBoxLayout(page);
@@ -433,19 +434,30 @@ bool TExportWizardForm::runExport(const QString& path, bool preview) {
     if (!leftOut.isEmpty())
         inform(text("ExportLeftOut", "These files were left out:") + QLatin1Char('\n') +
                leftOut.join(QLatin1Char('\n')));
-    if (format() == ExportFormat::Template && (m_saveRelated->isChecked() || preview)) {
-        QStringList skipped;
-        copyRelatedFiles(m_template->text(), QFileInfo(path).absolutePath(), skipped);
-        if (!skipped.isEmpty() && !preview)
-            inform(text("ExportRelatedSkipped", "These files were already there and were kept:") +
-                   QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
-    }
+    if (format() == ExportFormat::Template && (m_saveRelated->isChecked() || preview))
+        copyRelated(path, preview);
     if (!preview) {
         emit exported(path);
         if (m_openAfter->isChecked())
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
     return true;
+}
+
+void TExportWizardForm::copyRelated(const QString& outputPath, bool preview) {
+    // A template kept in a big folder (a music folder, the home folder) would copy all of it.
+    if (relatedFilesExceed(m_template->text(), 1000, qint64(100) * 1024 * 1024) &&
+        !confirm(text("ExportRelatedLarge", "The template's folder holds over 1000 files or "
+                                            "over 100 MB. Copy everything in it?")))
+        return;
+    QStringList skipped;
+    const tags::Status copied =
+        copyRelatedFiles(m_template->text(), QFileInfo(outputPath).absolutePath(), skipped);
+    if (!copied)
+        inform(copied.message());
+    if (!skipped.isEmpty() && !preview)
+        inform(text("ExportRelatedSkipped", "These files were already there and were kept:") +
+               QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }
 
 QString TExportWizardForm::writePreview() {

@@ -60,6 +60,7 @@ public:
     /// Writes the preview into the preview folder; returns the file written (empty on failure).
     QString writePreview();
     QListWidget* fieldList() const { return m_fields; }
+    const QList<tags::TMP3*>& files() const { return m_files; }
 
     /// Answers to the wizard's questions; replaced by tests.
     std::function<bool(const QString&)> confirm;
@@ -85,6 +86,7 @@ private:
     void browseOutput();
     bool runExport(const QString& path, bool preview);
     bool checkOutput(const QString& path);
+    void copyRelated(const QString& outputPath, bool preview);
 
     QList<tags::TMP3*> m_files;
     Context m_context;

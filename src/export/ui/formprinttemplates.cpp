@@ -1,6 +1,7 @@
 #include "formprinttemplates.h"
 
 #include "export/templatefill.h"
+#include "export/ui/pageview.h"
 #include "operations/templatevars.h"
 #include "settings/multilanguage.h"
 #include "tags/audiofile.h"
@@ -13,15 +14,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
-#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,8 +35,18 @@ namespace exporting {
 namespace {
 
 const QString kRecentKey = QStringLiteral("FormPrintTemplates/ComboBoxFilePath");
+/// Files filled per event loop turn: small enough that the window answers between slices.
+constexpr qsizetype kSliceSize = 250;
 
 } // namespace
+
+struct TFormPrintTemplates::Build {
+    TTemplateFill fill;
+    operations::TVarScript script;
+    QByteArray page;
+    QString folder;
+    qsizetype next = 0;
+};
 
 QString TFormPrintTemplates::installDefaultTemplate(const QString& dataFolder) {
     const QString path = dataFolder + QStringLiteral("/Templates/Template1/Template.htm");
@@ -69,11 +78,12 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     print->setObjectName(QStringLiteral("ButtonPrint"));
     m_emptyAsUnknown = new QCheckBox(text("EmptyAsUnknown", "Show empty tag as Unknown tag"), this);
     m_emptyAsUnknown->setObjectName(QStringLiteral("EmptyAsUnknownCheckBox"));
-    m_browser = new QTextBrowser(this);
-    m_browser->setObjectName(QStringLiteral("WebBrowser"));
-    m_browser->setOpenLinks(false);
+    m_view = new TPageView(this);
+    m_view->setObjectName(QStringLiteral("WebBrowser"));
     m_progress = new QProgressBar(this);
-    m_progress->hide();
+    m_progress->setObjectName(QStringLiteral("ProgressBar"));
+    m_stop = new QPushButton(text("Stop", "Stop"), this);
+    m_stop->setObjectName(QStringLiteral("ButtonStop"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_path, 1);
@@ -82,8 +92,13 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_emptyAsUnknown);
-    layout->addWidget(m_browser, 1);
-    layout->addWidget(m_progress);
+    layout->addWidget(m_view, 1);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(m_progress, 1);
+    progress->addWidget(m_stop);
+    layout->addLayout(progress);
+    m_progress->hide();
+    m_stop->hide();
 
     // Typing rebuilds after a pause, not per keystroke; picking an item or the box at once.
     m_typingPause = new QTimer(this);
@@ -95,9 +110,18 @@ TFormPrintTemplates::TFormPrintTemplates(QSettings& store, const QString& dataFo
     connect(m_emptyAsUnknown, &QCheckBox::toggled, this, &TFormPrintTemplates::rebuild);
     connect(open, &QPushButton::clicked, this, &TFormPrintTemplates::openTemplate);
     connect(print, &QPushButton::clicked, this, &TFormPrintTemplates::printWithPreview);
-    inform = [this](const QString& message) {
-        QMessageBox::information(this, text("AppName", "Varlo"), message);
-    };
+    connect(m_stop, &QPushButton::clicked, this, &TFormPrintTemplates::stopBuild);
+    connect(m_view, &TPageView::pageShown, this, [this] {
+        if (m_build)
+            return; // the old page laid out anew for another width, while a new one fills
+        m_progress->hide();
+        m_stop->hide();
+        emit pageBuilt();
+    });
+    m_nextSlice = new QTimer(this);
+    m_nextSlice->setSingleShot(true);
+    m_nextSlice->setInterval(0);
+    connect(m_nextSlice, &QTimer::timeout, this, &TFormPrintTemplates::buildSlice);
     resize(800, 600);
 }
 
@@ -109,6 +133,7 @@ QString TFormPrintTemplates::text(const char* key, const char* english) const {
 }
 
 void TFormPrintTemplates::setFiles(QList<tags::TMP3*> files, bool versionValues) {
+    stopBuild();
     m_files = std::move(files);
     m_versionValues = versionValues;
 }
@@ -135,34 +160,71 @@ QStringList TFormPrintTemplates::recentTemplates() const {
 bool TFormPrintTemplates::rebuild() {
     m_typingPause->stop();
     const QString path = m_path->currentText();
-    TTemplateFill fill;
-    if (!QFileInfo(path).isFile() || !TTemplateFill::load(path, fill))
+    auto build = std::make_unique<Build>();
+    if (!QFileInfo(path).isFile() || !TTemplateFill::load(path, build->fill))
         return false;
-    operations::TVarScript script(m_versionValues);
-    script.UnknownIfEmpty = m_emptyAsUnknown->isChecked();
-    script.Counter = 1;
-    QByteArray page = fill.head();
-    m_progress->setMaximum(int(m_files.size()));
-    m_progress->setVisible(m_files.size() > 1000);
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        page += fill.row(int(i), *m_files[i], script);
-        script.IncCounter();
-        if (i % 1000 == 999)
-            m_progress->setValue(int(i));
-    }
-    page += fill.tail();
-    m_progress->hide();
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(page);
-    const QString html = decoder.isValid() ? decoder.decode(page) : QString::fromUtf8(page);
-    // Pictures and style sheets named relative to the template come from its folder, read
-    // in place: nothing is copied and the current folder stays as it is.
-    m_browser->setSearchPaths({QFileInfo(path).absolutePath()});
-    m_browser->setHtml(html);
+    stopBuild();
+    build->script = operations::TVarScript(m_versionValues);
+    build->script.UnknownIfEmpty = m_emptyAsUnknown->isChecked();
+    build->script.Counter = 1;
+    build->page = build->fill.head();
+    build->folder = QFileInfo(path).absolutePath();
+    m_build = std::move(build);
+    m_progress->setRange(0, int(m_files.size()));
+    m_progress->setValue(0);
+    buildSlice();
     return true;
 }
 
+void TFormPrintTemplates::buildSlice() {
+    if (!m_build)
+        return;
+    Build& build = *m_build;
+    const qsizetype end = qMin(build.next + kSliceSize, m_files.size());
+    for (; build.next < end; ++build.next) {
+        build.page += build.fill.row(int(build.next), *m_files[build.next], build.script);
+        build.script.IncCounter();
+    }
+    if (build.next < m_files.size()) {
+        m_progress->setValue(int(build.next));
+        m_progress->show();
+        m_stop->show();
+        m_nextSlice->start();
+        return;
+    }
+    showPage();
+}
+
+void TFormPrintTemplates::showPage() {
+    const std::unique_ptr<Build> build = std::move(m_build);
+    build->page += build->fill.tail();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(build->page);
+    const QString html =
+        decoder.isValid() ? decoder.decode(build->page) : QString::fromUtf8(build->page);
+    // Pictures and style sheets named relative to the template come from its folder, read
+    // in place: nothing is copied and the current folder stays as it is.
+    m_progress->setRange(0, 0); // laid out in one go: no steps to show
+    m_view->showHtml(html, build->folder);
+}
+
+bool TFormPrintTemplates::isBuilding() const {
+    return m_build || m_view->isLayingOut();
+}
+
+QString TFormPrintTemplates::pageText() const {
+    return m_view->plainText();
+}
+
+void TFormPrintTemplates::stopBuild() {
+    m_nextSlice->stop();
+    m_build.reset();
+    m_view->stop();
+    m_progress->hide();
+    m_stop->hide();
+}
+
 QString TFormPrintTemplates::pageHtml() const {
-    return m_browser->toHtml();
+    return m_view->copyOfPage()->toHtml();
 }
 
 void TFormPrintTemplates::openTemplate() {
@@ -177,20 +239,18 @@ bool TFormPrintTemplates::printToPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    m_browser->document()->print(&printer);
+    m_view->copyOfPage()->print(&printer);
     return QFileInfo(path).size() > 0;
 }
 
 void TFormPrintTemplates::printWithPreview() {
-    if (!QFileInfo(m_path->currentText()).isFile())
+    // While a fill runs the page shown is the previous one.
+    if (isBuilding() || !QFileInfo(m_path->currentText()).isFile())
         return;
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        inform(
-            text("NoPrinters", "No printers are installed. You can still print into a PDF file."));
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { m_browser->document()->print(target); });
+            [this](QPrinter* target) { m_view->copyOfPage()->print(target); });
     preview.exec();
 }
 
@@ -200,6 +260,7 @@ void TFormPrintTemplates::saveRecent() {
 
 void TFormPrintTemplates::closeEvent(QCloseEvent* event) {
     saveRecent();
+    stopBuild();
     m_files.clear();
     QDialog::closeEvent(event);
 }

@@ -64,6 +64,7 @@ TImportWizard::TImportWizard(Context context, const settings::TMultiLanguage& la
     setPage(Restructure, createRestructurePage());
     setPage(Progress, createProgressPage());
     setButtonText(QWizard::NextButton, text("Next", "Next") + QStringLiteral(" >"));
+    setButtonText(QWizard::CommitButton, text("Import", "Import"));
     setDestination(m_context.destination);
     askConflict = [this](const ConflictQuestion& question) {
         TImportSaveDialog dialog(question, m_language, this);
@@ -129,6 +130,8 @@ QWizardPage* TImportWizard::createSelectPage() {
 QWizardPage* TImportWizard::createRestructurePage() {
     auto* page = new QWizardPage(this);
     page->setTitle(text("ImportRestructure", "Where the files go"));
+    // Once the copy starts there is no way back, only Abort.
+    page->setCommitPage(true);
     m_structure = new QButtonGroup(page);
     auto* layout = new QVBoxLayout(page);
     const QString captions[] = {
@@ -191,7 +194,9 @@ QWizardPage* TImportWizard::createProgressPage() {
 }
 
 void TImportWizard::showFolder(const QString& folder) {
-    m_tree->setCurrentIndex(m_folders->index(folder));
+    const QModelIndex index = m_folders->index(folder);
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     listFolder(folder);
 }
 
@@ -264,19 +269,15 @@ bool TImportWizard::validateCurrentPage() {
 }
 
 void TImportWizard::initializePage(int id) {
-    if (id == Restructure)
-        setButtonText(QWizard::NextButton, text("Import", "Import"));
-    else
-        setButtonText(QWizard::NextButton, text("Next", "Next") + QStringLiteral(" >"));
     QWizard::initializePage(id);
     if (id == Progress)
         startImport();
 }
 
 void TImportWizard::startImport() {
-    setButtonText(QWizard::FinishButton, text("Abort", "Abort"));
+    // One Abort while copying (Cancel); Close waits, disabled, for the end.
+    setButtonText(QWizard::FinishButton, text("Close", "Close"));
     setButtonText(QWizard::CancelButton, text("Abort", "Abort"));
-    button(QWizard::BackButton)->setEnabled(false);
     m_thread = new QThread(this);
     m_worker = new TImportWorker(importSettings());
     m_worker->moveToThread(m_thread);

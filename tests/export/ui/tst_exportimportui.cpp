@@ -10,12 +10,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTextBrowser>
 
 using exporting::TExportWizardForm;
 using tags::Field;
@@ -29,6 +31,9 @@ private slots:
     void wizardWritesTheChosenFormat();
     void printWindowFillsAndPrintsPdf();
     void recentTemplatesKeepTen();
+    void longPrintPageFillsInSlicesAndStops();
+    void bigTemplateFolderIsCopiedOnlyWhenAllowed_data();
+    void bigTemplateFolderIsCopiedOnlyWhenAllowed();
     void importWizardCopiesAndAsks();
 
 private:
@@ -126,8 +131,10 @@ void TstExportImportUi::printWindowFillsAndPrintsPdf() {
     QCOMPARE(window.recentTemplates(),
              QStringList{dir.filePath("data/Templates/Template1/Template.htm")});
     window.setFiles(borrowed(files), false);
+    QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
     QVERIFY(window.rebuild());
-    const QString page = window.browser()->toPlainText();
+    QVERIFY(built.wait(10000));
+    const QString page = window.pageText();
     QVERIFY2(page.contains("Jóga <live>") && page.contains("Kind of Blue"), qPrintable(page));
     shoot(&window, "print-window");
     QVERIFY(window.printToPdf(dir.filePath("page.pdf")));
@@ -150,6 +157,69 @@ void TstExportImportUi::recentTemplatesKeepTen() {
     QVERIFY(!recent.contains(dir.filePath("t0.htm")));
     exporting::TFormPrintTemplates again(store, dir.filePath("data"), m_language);
     QCOMPARE(again.recentTemplates(), recent);
+}
+
+void TstExportImportUi::longPrintPageFillsInSlicesAndStops() {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<tags::TMP3>> files;
+    for (int i = 0; i < 2000; ++i)
+        files.push_back(sampleTrack({{Field::Title, QStringLiteral("Song %1").arg(i + 1)}},
+                                    dir.filePath(QStringLiteral("%1.mp3").arg(i))));
+    QSettings store(dir.filePath("store.ini"), QSettings::IniFormat);
+    exporting::TFormPrintTemplates window(store, dir.filePath("data"), m_language);
+    window.show();
+    window.setFiles(borrowed(files), false);
+    QVERIFY(window.rebuild());
+    QVERIFY(window.isBuilding());
+    QVERIFY(window.findChild<QProgressBar*>("ProgressBar")->isVisible());
+    auto* stop = window.findChild<QPushButton*>("ButtonStop");
+    QVERIFY(stop->isVisible());
+    stop->click();
+    QVERIFY(!window.isBuilding());
+    QVERIFY(!stop->isVisible());
+    QVERIFY(window.pageText().isEmpty()); // nothing was shown before
+
+    QSignalSpy built(&window, &exporting::TFormPrintTemplates::pageBuilt);
+    QVERIFY(window.rebuild());
+    QVERIFY(built.wait(20000));
+    const QString page = window.pageText();
+    QVERIFY(page.contains("Song 2000") && page.contains("2000"));
+    QVERIFY(!stop->isVisible());
+}
+
+void TstExportImportUi::bigTemplateFolderIsCopiedOnlyWhenAllowed_data() {
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("allowed") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TstExportImportUi::bigTemplateFolderIsCopiedOnlyWhenAllowed() {
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    const auto files = threeFiles(dir.path());
+    QVERIFY(writeBytes(dir.filePath("big/list.htm"), "<!--Varlo.Block-->#Tit<!--/Varlo.Block-->"));
+    for (int i = 0; i < 1001; ++i)
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("big/pics/%1.png").arg(i)), "p"));
+    TExportWizardForm wizard(borrowed(files), {{"Title"}, {}, {}, false}, m_language);
+    QStringList questions;
+    wizard.confirm = [&](const QString& question) {
+        questions << question;
+        return allowed;
+    };
+    wizard.inform = [](const QString& message) { QFAIL(qPrintable(message)); };
+    wizard.show();
+    wizard.findChild<QListWidget*>("lstFormats")
+        ->setCurrentRow(int(exporting::ExportFormat::Template));
+    wizard.next();
+    wizard.findChild<QLineEdit*>("edtTemplate")->setText(dir.filePath("big/list.htm"));
+    wizard.findChild<QCheckBox*>("chkSaveRelated")->setChecked(true);
+    wizard.next();
+    wizard.findChild<QLineEdit*>("edtFileName")->setText("out/list.htm");
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    wizard.button(QWizard::FinishButton)->click();
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(fileBytes(dir.filePath("out/list.htm")).contains("So What"));
+    QCOMPARE(QFileInfo::exists(dir.filePath("out/pics/1000.png")), allowed);
 }
 
 void TstExportImportUi::importWizardCopiesAndAsks() {
