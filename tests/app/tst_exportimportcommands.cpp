@@ -1,5 +1,6 @@
 // The export, print and import commands of the main window: each opens its window on the
 // right files, and an import into the open folder shows up in the list.
+#include "fakeprompter.h"
 #include "testsupport.h"
 
 #include "app/commandset.h"
@@ -19,25 +20,9 @@
 #include <QSignalSpy>
 #include <QTreeView>
 
-namespace {
+using testing::FakePrompter;
 
-/// Remembers the notices; answers nothing else.
-class NoticePrompter : public app::TPrompter {
-public:
-    QStringList notices;
-    Answer askSaveChanges(const QString&) override { return Answer::No; }
-    void inform(const QString&, const QString& text) override { notices << text; }
-    void showProblems(const QString&, const QString&, const QStringList&) override {}
-    bool confirm(const QString&) override { return true; }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseTextFile(const QString&) override { return {}; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
+namespace {
 
 template <typename Window> Window* shownWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -66,7 +51,8 @@ private slots:
     }
 
     void init() {
-        auto prompter = std::make_unique<NoticePrompter>();
+        auto prompter = std::make_unique<FakePrompter>();
+        prompter->leaveAnswer = FakePrompter::Answer::No;
         m_prompter = prompter.get();
         m_context = std::make_unique<settings::TAppContext>();
         m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
@@ -193,7 +179,7 @@ private:
     std::unique_ptr<settings::TAppContext> m_context;
     std::unique_ptr<app::TFormMain> m_window;
     std::unique_ptr<ScopedFixtureCopy> m_music;
-    NoticePrompter* m_prompter = nullptr;
+    FakePrompter* m_prompter = nullptr;
 };
 
 QTEST_MAIN(TestExportImportCommands)

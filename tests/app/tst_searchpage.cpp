@@ -1,5 +1,7 @@
 // The Search tab: hits in the search list, commands and Save on them, the leave check of a
 // new search and Escape.
+#include "fakeprompter.h"
+
 #include "app/commandset.h"
 #include "app/commandwidgets.h"
 #include "app/filelistmodel.h"
@@ -22,31 +24,9 @@
 #include <QTreeView>
 
 using Answer = app::TPrompter::Answer;
+using testing::FakePrompter;
 
 namespace {
-
-/// Answers the leave question as each test sets it up and counts the questions.
-class FakePrompter : public app::TPrompter {
-public:
-    Answer leaveAnswer = Answer::Cancel;
-    int leaveQuestions = 0;
-
-    Answer askSaveChanges(const QString&) override {
-        ++leaveQuestions;
-        return leaveAnswer;
-    }
-    void inform(const QString&, const QString&) override {}
-    void showProblems(const QString&, const QString&, const QStringList&) override {}
-    bool confirm(const QString&) override { return true; }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseTextFile(const QString&) override { return {}; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    operations::DuplicateAnswer askDuplicateName(const operations::DuplicateQuestion&) override {
-        return {};
-    }
-};
 
 const QString kSample = QStringLiteral(VARLO_TEST_DATA "/mpeg/cbr32-44k-stereo.mp3");
 
