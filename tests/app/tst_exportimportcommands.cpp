@@ -1,7 +1,7 @@
 // The export, print and import commands of the main window: each opens its window on the
 // right files, and an import into the open folder shows up in the list.
-#include "fakeprompter.h"
 #include "testsupport.h"
+#include "testwindow.h"
 
 #include "app/commandset.h"
 #include "app/exportimportcommands.h"
@@ -45,36 +45,27 @@ class TestExportImportCommands : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        testing::useHome(m_home);
     }
 
     void init() {
-        auto prompter = std::make_unique<FakePrompter>();
-        prompter->leaveAnswer = FakePrompter::Answer::No;
-        m_prompter = prompter.get();
-        m_context = std::make_unique<settings::TAppContext>();
-        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
-        m_window->options().setValue(QStringLiteral("chkCache"), false);
-        m_window->setReady();
+        m_ui = std::make_unique<testing::TestWindow>(FakePrompter::Answer::No);
         m_music = std::make_unique<ScopedFixtureCopy>("mpeg/tagged-v1v2.mp3", "a.mp3");
         m_music->add("mpeg/tagged-v1.mp3", "b.mp3");
         m_music->add("mpeg/cbr32-noinfo.mp3", "c.mp3");
-        QSignalSpy scanned(m_window.get(), &app::TFormMain::scanFinished);
-        m_window->openPath(m_music->folder());
+        QSignalSpy scanned(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->openPath(m_music->folder());
         QVERIFY(scanned.wait(10000));
-        QCOMPARE(m_window->folderFiles().rowCount(), 3);
+        QCOMPARE(m_ui->window->folderFiles().rowCount(), 3);
     }
     void cleanup() {
-        m_window.reset();
-        m_context.reset();
+        m_ui.reset();
         m_music.reset();
     }
 
     void exportOpensTheWizardOnTheSelection() {
         const QStringList selected = selectRows({0, 2});
-        m_window->commands().action(QStringLiteral("ActExport"))->trigger();
+        m_ui->window->commands().action(QStringLiteral("ActExport"))->trigger();
         auto* wizard = shownWindow<exporting::TExportWizardForm>();
         QVERIFY(wizard);
         QCOMPARE(pathsOf(wizard->files()), selected);
@@ -87,22 +78,23 @@ private slots:
     }
 
     void exportWithoutSelectionSaysSo() {
-        m_window->folderListView().clearSelection();
+        m_ui->window->folderListView().clearSelection();
         commands()->exportSelection();
-        QCOMPARE(m_prompter->notices, QStringList{m_window->text(QStringLiteral("NoSelection"))});
+        QCOMPARE(m_ui->prompter->notices,
+                 QStringList{m_ui->window->text(QStringLiteral("NoSelection"))});
         QVERIFY(!shownWindow<exporting::TExportWizardForm>());
     }
 
     void printShowsTheSelection() {
         const QStringList selected = selectRows({1, 2});
-        m_window->commands().action(QStringLiteral("ActPrintTemplates"))->trigger();
+        m_ui->window->commands().action(QStringLiteral("ActPrintTemplates"))->trigger();
         exporting::TFormPrintTemplates* window = commands()->printWindow();
         QVERIFY(window && window->isVisible());
         QCOMPARE(pathsOf(window->files()), selected);
         QTRY_VERIFY(!window->isBuilding());
         QVERIFY(!window->pageText().isEmpty());
-        const QStringList noPrinters{m_window->text(QStringLiteral("NoPrinters"))};
-        QCOMPARE(m_prompter->notices,
+        const QStringList noPrinters{m_ui->window->text(QStringLiteral("NoPrinters"))};
+        QCOMPARE(m_ui->prompter->notices,
                  QPrinterInfo::availablePrinters().isEmpty() ? noPrinters : QStringList());
         window->reject();
         QVERIFY(window->files().isEmpty()); // the rows are let go when it closes
@@ -112,8 +104,8 @@ private slots:
         QTemporaryDir card;
         QVERIFY(QFile::copy(QStringLiteral(VARLO_TEST_DATA "/mpeg/tagged-v1.mp3"),
                             card.filePath("new.mp3")));
-        m_window->state().setValue(QStringLiteral("LastUsedFolderImport"), m_music->folder());
-        m_window->commands().action(QStringLiteral("ActionImportData"))->trigger();
+        m_ui->window->state().setValue(QStringLiteral("LastUsedFolderImport"), m_music->folder());
+        m_ui->window->commands().action(QStringLiteral("ActionImportData"))->trigger();
         auto* wizard = shownWindow<importing::TImportWizard>();
         QVERIFY(wizard);
         QCOMPARE(wizard->destination(), m_music->folder());
@@ -122,7 +114,7 @@ private slots:
         wizard->next();
         wizard->next();
         QVERIFY(finished.wait(10000));
-        QTRY_COMPARE(m_window->folderFiles().rowCount(), 4);
+        QTRY_COMPARE(m_ui->window->folderFiles().rowCount(), 4);
         wizard->accept();
         QTRY_VERIFY(!shownWindow<importing::TImportWizard>());
     }
@@ -159,27 +151,25 @@ private slots:
 
 private:
     app::TExportImportCommands* commands() const {
-        return m_window->findChild<app::TExportImportCommands*>();
+        return m_ui->window->findChild<app::TExportImportCommands*>();
     }
 
     /// Selects the rows shown at `rows` and returns their files' paths in list order.
     QStringList selectRows(const QList<int>& rows) {
-        QTreeView& view = m_window->folderListView();
+        QTreeView& view = m_ui->window->folderListView();
         view.clearSelection();
         for (int row : rows)
             view.selectionModel()->select(view.model()->index(row, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QStringList paths;
-        for (const library::FileHandle& file : m_window->selectedFiles())
+        for (const library::FileHandle& file : m_ui->window->selectedFiles())
             paths << file->FilePath();
         return paths;
     }
 
     QTemporaryDir m_home;
-    std::unique_ptr<settings::TAppContext> m_context;
-    std::unique_ptr<app::TFormMain> m_window;
+    std::unique_ptr<testing::TestWindow> m_ui;
     std::unique_ptr<ScopedFixtureCopy> m_music;
-    FakePrompter* m_prompter = nullptr;
 };
 
 QTEST_MAIN(TestExportImportCommands)

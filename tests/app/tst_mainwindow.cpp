@@ -1,4 +1,4 @@
-#include "fakeprompter.h"
+#include "testwindow.h"
 
 #include "app/commandset.h"
 #include "app/commandwidgets.h"
@@ -49,24 +49,15 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        testing::useHome(m_home);
     }
 
     void init() {
         m_music = std::make_unique<QTemporaryDir>();
-        auto prompter = std::make_unique<FakePrompter>();
-        m_prompter = prompter.get();
-        m_context = std::make_unique<settings::TAppContext>();
-        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
-        m_window->options().setValue(QStringLiteral("chkCache"), false);
-        m_window->commands().setShowChangeWarning(false);
-        m_window->setReady();
+        m_ui = std::make_unique<testing::TestWindow>();
     }
     void cleanup() {
-        m_window.reset();
-        m_context.reset();
+        m_ui.reset();
         m_music.reset();
     }
 
@@ -77,13 +68,13 @@ private slots:
         copyTo(kSample, path("y/d.mp3"));
         copyTo(kSample, path(".hidden/e.mp3"));
         open(m_music->path());
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a", "b", "d", "c"}));
-        QCOMPARE(m_window->windowTitle(), "Varlo - " + m_music->path());
-        QCOMPARE(m_window->statusPanelText(1), QStringLiteral("0001 : 0004"));
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a", "b", "d", "c"}));
+        QCOMPARE(m_ui->window->windowTitle(), "Varlo - " + m_music->path());
+        QCOMPARE(m_ui->window->statusPanelText(1), QStringLiteral("0001 : 0004"));
     }
 
     void secondOpeningComesFromTheCache() {
-        m_window->options().setValue(QStringLiteral("chkCache"), true);
+        m_ui->window->options().setValue(QStringLiteral("chkCache"), true);
         copyTo(kSample, path("one/a.mp3"));
         copyTo(kSample, path("one/b.mp3"));
         copyTo(kSample, path("two/c.mp3"));
@@ -92,14 +83,14 @@ private slots:
         open(path("two"));
         copyTo(kSample, path("one/0.mp3")); // new to the cache: found by the synchroniser
         open(path("one"));
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"0", "a", "b"}));
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"0", "a", "b"}));
         QVERIFY(!file(2)->IsSyn()); // listed from its record, not read
     }
 
     void emptyFolderSaysSo() {
         open(m_music->path());
-        QCOMPARE(m_window->folderFiles().fileCount(), 0);
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"No files found"}));
+        QCOMPARE(m_ui->window->folderFiles().fileCount(), 0);
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"No files found"}));
     }
 
     void playlistListsItsFiles() {
@@ -110,8 +101,8 @@ private slots:
         list.write("#EXTM3U\nsongs/two.mp3\n" + QFile::encodeName(path("songs/one.mp3")) + "\n");
         list.close();
         open(path("LIST.M3U"));
-        QVERIFY(m_window->playlistMode());
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"two", "one"}));
+        QVERIFY(m_ui->window->playlistMode());
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"two", "one"}));
     }
 
     void commandOverThreeRowsIsOneUndoGroup() {
@@ -119,15 +110,15 @@ private slots:
             copyTo(kSample, path(name));
         open(m_music->path());
         setGenreOfRow(1, "Jazz");
-        const int groupsBefore = m_window->undoList().groupCount();
+        const int groupsBefore = m_ui->window->undoList().groupCount();
         selectAll();
         QVERIFY(chooseGenre("Jazz"));
-        QCOMPARE(m_window->undoList().groupCount(), groupsBefore + 1);
+        QCOMPARE(m_ui->window->undoList().groupCount(), groupsBefore + 1);
         QCOMPARE(changedRows(), QList<bool>({true, false, true}));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(file(row)->get(tags::Field::GenreStr), QStringLiteral("Jazz"));
 
-        m_window->undoLast();
+        m_ui->window->undoLast();
         QCOMPARE(changedRows(), QList<bool>({false, false, false}));
         QCOMPARE(file(0)->get(tags::Field::GenreStr), QString());
         QCOMPARE(file(1)->get(tags::Field::GenreStr), QStringLiteral("Jazz"));
@@ -136,10 +127,10 @@ private slots:
     void saveRenamesOnDiskAndClearsMarks() {
         copyTo(kSample, path("old.mp3"));
         open(m_music->path());
-        app::TFileListModel& files = m_window->folderFiles();
+        app::TFileListModel& files = m_ui->window->folderFiles();
         QVERIFY(files.setData(files.index(0, 0), QStringLiteral("new")));
         QVERIFY(file(0)->Changed());
-        QVERIFY(m_window->saveChanges());
+        QVERIFY(m_ui->window->saveChanges());
         QVERIFY(QFile::exists(path("new.mp3")));
         QVERIFY(!QFile::exists(path("old.mp3")));
         QVERIFY(!file(0)->Changed());
@@ -151,11 +142,11 @@ private slots:
         QVERIFY(QDir(m_music->path()).mkpath("second"));
         open(path("first"));
         file(0)->setChanged(true);
-        m_prompter->leaveAnswer = Answer::Cancel;
-        m_window->openPath(path("second"));
-        QCOMPARE(m_prompter->leaveQuestions, 1);
-        QCOMPARE(m_window->currentFolder(), path("first"));
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a"}));
+        m_ui->prompter->leaveAnswer = Answer::Cancel;
+        m_ui->window->openPath(path("second"));
+        QCOMPARE(m_ui->prompter->leaveQuestions, 1);
+        QCOMPARE(m_ui->window->currentFolder(), path("first"));
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a"}));
     }
 
     // "Browse with Varlo" on a folder while Varlo runs: the folder opens in the running window
@@ -172,10 +163,10 @@ private slots:
         copyTo(kSample, path("second/b.mp3"));
         open(path("first"));
         file(0)->setChanged(true);
-        m_prompter->leaveAnswer = Answer(answer);
-        app::receiveHandOff(*m_window, path("second"));
-        QCOMPARE(m_prompter->leaveQuestions, 1);
-        QTEST(QFileInfo(m_window->currentFolder()).fileName(), "expectedFolder");
+        m_ui->prompter->leaveAnswer = Answer(answer);
+        app::receiveHandOff(*m_ui->window, path("second"));
+        QCOMPARE(m_ui->prompter->leaveQuestions, 1);
+        QTEST(QFileInfo(m_ui->window->currentFolder()).fileName(), "expectedFolder");
     }
 
     /// Handlers are attached by command name; one naming no command of the table only warns,
@@ -212,18 +203,18 @@ private slots:
         QFETCH(QString, expected);
         copyTo(sample, path("one." + QFileInfo(sample).suffix()));
         open(m_music->path());
-        app::TCommandSet& commands = m_window->commands();
+        app::TCommandSet& commands = m_ui->window->commands();
         QStringList ran;
         for (const QString& name : builtEditors + QStringList{"EditTag", "EditCommon"})
             commands.setHandler(name, [&ran, name] { ran << name; });
         if (commonMode)
             commands.action(QStringLiteral("ModeCommon"))->trigger();
-        m_window->options().setValue(QStringLiteral("DoubleClick"),
-                                     int(settings::Settings::DoubleClickEditDisplayed));
+        m_ui->window->options().setValue(QStringLiteral("DoubleClick"),
+                                         int(settings::Settings::DoubleClickEditDisplayed));
         selectOnly(0);
 
         commands.action(QStringLiteral("EditTagButton"))->trigger();
-        emit m_window->folderListView().activated(m_window->folderFiles().index(0, 0));
+        emit m_ui->window->folderListView().activated(m_ui->window->folderFiles().index(0, 0));
         QCOMPARE(ran, QStringList({expected, expected}));
     }
 
@@ -231,7 +222,7 @@ private slots:
         copyTo(kSample, path("a.mp3"));
         copyTo(kOgg, path("b.ogg"));
         open(m_music->path());
-        app::TCommandSet& commands = m_window->commands();
+        app::TCommandSet& commands = m_ui->window->commands();
         for (const char* name : {"EditID3v1", "EditID3v2", "EditOgg", "EditWma"})
             commands.setHandler(name, [] {});
         selectOnly(0);
@@ -246,14 +237,14 @@ private slots:
         copyTo(kSample, path("track.mp3"));
         open(m_music->path());
         setFieldsOfRow(0, "Ann", "Song");
-        m_prompter->text = QStringLiteral("#Art - #Tit");
+        m_ui->prompter->text = QStringLiteral("#Art - #Tit");
         selectAll();
-        m_window->commands().action("ActRename")->trigger();
+        m_ui->window->commands().action("ActRename")->trigger();
         QCOMPARE(file(0)->FileName(), QStringLiteral("Ann - Song"));
-        m_window->undoLast();
+        m_ui->window->undoLast();
         QCOMPARE(file(0)->FileName(), QStringLiteral("track"));
-        m_window->commands().action("ActRename")->trigger();
-        QVERIFY(m_window->saveChanges());
+        m_ui->window->commands().action("ActRename")->trigger();
+        QVERIFY(m_ui->window->saveChanges());
         QVERIFY(QFile::exists(path("Ann - Song.mp3")));
     }
 
@@ -262,37 +253,37 @@ private slots:
         copyTo(kSample, path("c_d.mp3"));
         open(m_music->path());
         selectAll();
-        m_window->commands().action("UnderscoreToSpace")->trigger();
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a b", "c d"}));
+        m_ui->window->commands().action("UnderscoreToSpace")->trigger();
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a b", "c d"}));
 
         QFile list(path("names.txt"));
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write("First\nSecond\n");
         list.close();
-        m_prompter->textFile = list.fileName();
-        m_window->commands().action("ActImportFilename")->trigger();
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"First", "Second"}));
-        m_window->undoLast();
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a b", "c d"}));
+        m_ui->prompter->textFile = list.fileName();
+        m_ui->window->commands().action("ActImportFilename")->trigger();
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"First", "Second"}));
+        m_ui->window->undoLast();
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a b", "c d"}));
     }
 
     void namesNotValidUtf8AreReportedAndRepaired() {
         OddNamesFolder music;
         QVERIFY(music.isValid());
         open(music.path());
-        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+        QCOMPARE(m_ui->window->folderFiles().fileCount(), 2);
         const QString root = music.path();
-        QCOMPARE(m_prompter->problems,
+        QCOMPARE(m_ui->prompter->problems,
                  (QStringList{"File name is not valid UTF-8: " + root + "/Alb\\xfcm",
                               "File name is not valid UTF-8: " + root + "/Caf\\xe9.mp3"}));
 
-        m_prompter->problems.clear();
-        m_prompter->text = QStringLiteral("windows-1252"); // the encoding asked for
-        QSignalSpy finished(m_window.get(), &app::TFormMain::scanFinished);
-        m_window->commands().action("ActRepairNameEncoding")->trigger();
-        QCOMPARE(m_prompter->problems.size(), 2); // the two renames
+        m_ui->prompter->problems.clear();
+        m_ui->prompter->text = QStringLiteral("windows-1252"); // the encoding asked for
+        QSignalSpy finished(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->commands().action("ActRepairNameEncoding")->trigger();
+        QCOMPARE(m_ui->prompter->problems.size(), 2); // the two renames
         QVERIFY(finished.wait(10000));
-        QStringList names = rowNames(m_window->folderFiles());
+        QStringList names = rowNames(m_ui->window->folderFiles());
         names.sort();
         QCOMPARE(names, (QStringList{"Caf\u00e9", "line\u21b5break", "plain", "song"}));
     }
@@ -301,13 +292,13 @@ private slots:
         for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
             copyTo(kSample, path(name));
         open(m_music->path());
-        m_window->commands().trackButton()->setChecked(true);
+        m_ui->window->commands().trackButton()->setChecked(true);
         for (int row : {2, 0})
             selectOnly(row);
         QCOMPARE(file(2)->Track(), 1);
         QCOMPARE(file(0)->Track(), 2);
         QCOMPARE(changedRows(), QList<bool>({true, false, true}));
-        m_window->undoLast();
+        m_ui->window->undoLast();
         QCOMPARE(file(0)->Track(), 0);
     }
 
@@ -318,12 +309,12 @@ private slots:
         file(0)->set(tags::Field::Title, QStringLiteral("Edited"));
         file(0)->setChanged(true);
         selectAll();
-        m_window->clearSelectedRows();
-        QCOMPARE(m_prompter->notices.size(), 1);
-        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+        m_ui->window->clearSelectedRows();
+        QCOMPARE(m_ui->prompter->notices.size(), 1);
+        QCOMPARE(m_ui->window->folderFiles().fileCount(), 2);
         selectOnly(1);
-        m_window->clearSelectedRows();
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a"}));
+        m_ui->window->clearSelectedRows();
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a"}));
         QVERIFY(QFile::exists(path("b.mp3"))); // only the row goes
     }
 
@@ -332,10 +323,10 @@ private slots:
         copyTo(kSample, path("b.mp3"));
         open(m_music->path());
         selectOnly(0);
-        m_window->recycleSelection();
+        m_ui->window->recycleSelection();
         QVERIFY(!QFile::exists(path("a.mp3")));
         QVERIFY(QFile::exists(m_home.filePath("data/Trash/files/a.mp3")));
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"b"}));
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"b"}));
     }
 
     void sortingKeepsDirectionForANewColumn() {
@@ -343,14 +334,14 @@ private slots:
         copyTo(kSample, path("a.mp3"));
         copyTo(kSample, path("c.mp3"));
         open(m_music->path());
-        m_window->sortByColumnClick(0);
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"a", "b", "c"}));
-        m_window->sortByColumnClick(0);
-        QVERIFY(m_window->sortDescending());
-        QCOMPARE(rowNames(m_window->folderFiles()), QStringList({"c", "b", "a"}));
-        m_window->sortByColumnClick(3);
-        QVERIFY(m_window->sortDescending());
-        QCOMPARE(m_window->sortColumn(), 3);
+        m_ui->window->sortByColumnClick(0);
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"a", "b", "c"}));
+        m_ui->window->sortByColumnClick(0);
+        QVERIFY(m_ui->window->sortDescending());
+        QCOMPARE(rowNames(m_ui->window->folderFiles()), QStringList({"c", "b", "a"}));
+        m_ui->window->sortByColumnClick(3);
+        QVERIFY(m_ui->window->sortDescending());
+        QCOMPARE(m_ui->window->sortColumn(), 3);
     }
 
     void severalRowsAreSummarised() {
@@ -360,9 +351,9 @@ private slots:
         for (int row = 0; row < 3; ++row)
             setFieldsOfRow(row, "Ann", QString::number(row));
         selectAll();
-        QTRY_COMPARE(m_window->summary().files, 3);
-        QCOMPARE(m_window->summary().value(app::SummaryItem::Artist).toString(), "Ann");
-        QVERIFY(m_window->summary().isMixed(app::SummaryItem::Title));
+        QTRY_COMPARE(m_ui->window->summary().files, 3);
+        QCOMPARE(m_ui->window->summary().value(app::SummaryItem::Artist).toString(), "Ann");
+        QVERIFY(m_ui->window->summary().isMixed(app::SummaryItem::Title));
     }
 
     void recentFoldersRememberWhatWasLeft() {
@@ -370,43 +361,43 @@ private slots:
         QDir(m_music->path()).mkpath("two");
         open(path("one"));
         open(path("two"));
-        QCOMPARE(m_window->recentFolders().paths().value(0), path("one"));
+        QCOMPARE(m_ui->window->recentFolders().paths().value(0), path("one"));
     }
 
 private:
     QString path(const QString& name) const { return m_music->filePath(name); }
 
     void open(const QString& folder) {
-        QSignalSpy finished(m_window.get(), &app::TFormMain::scanFinished);
-        m_window->openPath(folder);
+        QSignalSpy finished(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->openPath(folder);
         QVERIFY(finished.wait(10000));
     }
 
     /// Selects every row and lets the commands follow the selection, as the event loop does.
     void selectAll() {
-        m_window->folderListView().selectAll();
+        m_ui->window->folderListView().selectAll();
         QCoreApplication::processEvents();
     }
 
-    library::FileHandle file(int row) const { return m_window->folderFiles().fileAt(row); }
+    library::FileHandle file(int row) const { return m_ui->window->folderFiles().fileAt(row); }
 
     QList<bool> changedRows() const {
         QList<bool> changed;
-        for (const library::FileHandle& f : m_window->folderFiles().files())
+        for (const library::FileHandle& f : m_ui->window->folderFiles().files())
             changed << f->Changed();
         return changed;
     }
 
     void selectOnly(int row) {
-        m_window->folderListView().selectionModel()->setCurrentIndex(
-            m_window->folderFiles().index(row, 0),
+        m_ui->window->folderListView().selectionModel()->setCurrentIndex(
+            m_ui->window->folderFiles().index(row, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCoreApplication::processEvents();
     }
 
     /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
     bool chooseGenre(const QString& genre) {
-        app::TGenreDropDown& genres = *m_window->commands().genreDropDown();
+        app::TGenreDropDown& genres = *m_ui->window->commands().genreDropDown();
         const int index = genres.findText(genre);
         if (index < 0)
             return false;
@@ -431,9 +422,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
-    std::unique_ptr<settings::TAppContext> m_context;
-    std::unique_ptr<app::TFormMain> m_window;
-    FakePrompter* m_prompter = nullptr;
+    std::unique_ptr<testing::TestWindow> m_ui;
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -1,8 +1,8 @@
 // The main window's online commands: the lookup shown only with a server, applied as one
 // command; the update check saying what it found.
-#include "fakeprompter.h"
 #include "loopbackserver.h"
 #include "testsupport.h"
+#include "testwindow.h"
 
 #include "app/commandset.h"
 #include "app/filelistmodel.h"
@@ -22,25 +22,11 @@ class TestOnlineCommands : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        testing::useHome(m_home);
     }
 
-    void init() {
-        auto prompter = std::make_unique<FakePrompter>();
-        prompter->leaveAnswer = FakePrompter::Answer::No;
-        m_prompter = prompter.get();
-        m_context = std::make_unique<settings::TAppContext>();
-        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
-        m_window->options().setValue(QStringLiteral("chkCache"), false);
-        m_window->commands().setShowChangeWarning(false);
-        m_window->setReady();
-    }
-    void cleanup() {
-        m_window.reset();
-        m_context.reset();
-    }
+    void init() { m_ui = std::make_unique<testing::TestWindow>(FakePrompter::Answer::No); }
+    void cleanup() { m_ui.reset(); }
 
     void lookupIsShownWithAServerAndAppliedAsOneCommand() {
         LoopbackServer server;
@@ -49,28 +35,28 @@ private slots:
         server.route("/s/", answer);
         ScopedFixtureCopy music("mpeg/tagged-v1v2.mp3", "a.mp3");
         music.add("mpeg/tagged-v1v2.mp3", "b.mp3");
-        QSignalSpy scanned(m_window.get(), &app::TFormMain::scanFinished);
-        m_window->openPath(music.folder());
+        QSignalSpy scanned(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->openPath(music.folder());
         QVERIFY(scanned.wait(10000));
-        m_window->folderListView().selectAll();
-        QAction* lookup = m_window->commands().action(QStringLiteral("ActGetTagDBData"));
+        m_ui->window->folderListView().selectAll();
+        QAction* lookup = m_ui->window->commands().action(QStringLiteral("ActGetTagDBData"));
         QTRY_VERIFY(!lookup->isVisible());
 
-        m_window->options().setValue(QLatin1String(settings::names::TagDBServer),
-                                     server.url("/s").toString());
-        m_window->folderListView().clearSelection();
-        m_window->folderListView().selectAll();
+        m_ui->window->options().setValue(QLatin1String(settings::names::TagDBServer),
+                                         server.url("/s").toString());
+        m_ui->window->folderListView().clearSelection();
+        m_ui->window->folderListView().selectAll();
         QTRY_VERIFY(lookup->isVisible() && lookup->isEnabled());
-        const int groups = m_window->undoList().groupCount();
+        const int groups = m_ui->window->undoList().groupCount();
         lookup->trigger(); // the progress window closes by itself when the answers are in
-        QCOMPARE(m_window->undoList().groupCount(), groups + 1);
-        for (const library::FileHandle& file : m_window->folderFiles().files()) {
+        QCOMPARE(m_ui->window->undoList().groupCount(), groups + 1);
+        for (const library::FileHandle& file : m_ui->window->folderFiles().files()) {
             QCOMPARE(file->get(tags::Field::Title), QStringLiteral("Second Song"));
             QVERIFY(file->Changed());
         }
         QCOMPARE(server.requests().size(), 1);
-        m_window->undoLast();
-        for (const library::FileHandle& file : m_window->folderFiles().files())
+        m_ui->window->undoLast();
+        for (const library::FileHandle& file : m_ui->window->folderFiles().files())
             QVERIFY(!file->Changed());
     }
 
@@ -95,18 +81,16 @@ private slots:
                    "</product></p>";
         server.route("/old.xml", old);
         if (address != QLatin1String("-"))
-            QVERIFY(m_context->store().WriteValue(QStringLiteral("S:VersionFileURL"),
-                                                  server.url(address).toString()));
-        m_window->commands().action(QStringLiteral("ActCheckForUpdates"))->trigger();
-        QTRY_COMPARE(m_prompter->notices, QStringList{notice});
-        m_context->store().RemoveValue(QStringLiteral("VersionFileURL"));
+            QVERIFY(m_ui->context->store().WriteValue(QStringLiteral("S:VersionFileURL"),
+                                                      server.url(address).toString()));
+        m_ui->window->commands().action(QStringLiteral("ActCheckForUpdates"))->trigger();
+        QTRY_COMPARE(m_ui->prompter->notices, QStringList{notice});
+        m_ui->context->store().RemoveValue(QStringLiteral("VersionFileURL"));
     }
 
 private:
     QTemporaryDir m_home;
-    std::unique_ptr<settings::TAppContext> m_context;
-    std::unique_ptr<app::TFormMain> m_window;
-    FakePrompter* m_prompter = nullptr;
+    std::unique_ptr<testing::TestWindow> m_ui;
 };
 
 QTEST_MAIN(TestOnlineCommands)

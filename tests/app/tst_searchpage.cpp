@@ -1,6 +1,6 @@
 // The Search tab: hits in the search list, commands and Save on them, the leave check of a
 // new search and Escape.
-#include "fakeprompter.h"
+#include "testwindow.h"
 
 #include "app/commandset.h"
 #include "app/commandwidgets.h"
@@ -37,30 +37,21 @@ class TestSearchPage : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        testing::useHome(m_home);
     }
 
     void init() {
         m_music = std::make_unique<QTemporaryDir>();
         for (const char* name : {"Live one.mp3", "Live two.mp3", "studio.mp3"})
             copy(QLatin1String(name));
-        auto prompter = std::make_unique<FakePrompter>();
-        m_prompter = prompter.get();
-        m_context = std::make_unique<settings::TAppContext>();
-        m_window = std::make_unique<app::TFormMain>(*m_context, nullptr, std::move(prompter));
-        m_window->options().setValue(QStringLiteral("chkCache"), false);
-        m_window->commands().setShowChangeWarning(false);
-        m_window->setReady();
-        QSignalSpy listed(m_window.get(), &app::TFormMain::scanFinished);
-        m_window->openPath(m_music->path());
+        m_ui = std::make_unique<testing::TestWindow>();
+        QSignalSpy listed(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->openPath(m_music->path());
         QVERIFY(listed.wait(10000));
-        m_window->showPage(1);
+        m_ui->window->showPage(1);
     }
     void cleanup() {
-        m_window.reset();
-        m_context.reset();
+        m_ui.reset();
         m_music.reset();
     }
 
@@ -97,14 +88,14 @@ private slots:
 
         selectHit(0);
         QVERIFY(chooseGenre(QStringLiteral("Jazz")));
-        const library::FileHandle hit = m_window->searchFiles().fileAt(0);
+        const library::FileHandle hit = m_ui->window->searchFiles().fileAt(0);
         const library::FileHandle row = folderRowOf(hit->FilePath());
         QVERIFY(hit->Changed());
         QVERIFY(!row->Changed()); // a hit is a copy
-        QCOMPARE(m_window->searchPage().session().undoList().groupCount(), 1);
-        QCOMPARE(m_window->folderSession().undoList().groupCount(), 0);
+        QCOMPARE(m_ui->window->searchPage().session().undoList().groupCount(), 1);
+        QCOMPARE(m_ui->window->folderSession().undoList().groupCount(), 0);
 
-        m_window->commands().action(QStringLiteral("SaveChanges"))->trigger();
+        m_ui->window->commands().action(QStringLiteral("SaveChanges"))->trigger();
         QVERIFY(!hit->Changed());
         QCOMPARE(row->get(tags::Field::GenreStr), QStringLiteral("Jazz")); // read afresh
         QVERIFY(!row->Changed());
@@ -113,11 +104,11 @@ private slots:
     void trashedHitLeavesTheFolderList() {
         search(QStringLiteral("studio"));
         selectHit(0);
-        const QString path = m_window->searchFiles().fileAt(0)->FilePath();
-        m_window->commands().action(QStringLiteral("ActRecycle"))->trigger();
-        QCOMPARE(m_window->searchFiles().fileCount(), 0);
+        const QString path = m_ui->window->searchFiles().fileAt(0)->FilePath();
+        m_ui->window->commands().action(QStringLiteral("ActRecycle"))->trigger();
+        QCOMPARE(m_ui->window->searchFiles().fileCount(), 0);
         QVERIFY(!folderRowOf(path));
-        QCOMPARE(m_window->folderFiles().fileCount(), 2);
+        QCOMPARE(m_ui->window->folderFiles().fileCount(), 2);
     }
 
     void newSearchWithUnsavedHitsAsks_data() {
@@ -129,42 +120,42 @@ private slots:
     void newSearchWithUnsavedHitsAsks() {
         QFETCH(Answer, answer);
         QFETCH(QStringList, hitsAfter);
-        m_window->showPage(0);
+        m_ui->window->showPage(0);
         selectFolderRow(0);
         QVERIFY(chooseGenre(QStringLiteral("Jazz"))); // the folder list's undo must stay
-        m_window->showPage(1);
+        m_ui->window->showPage(1);
         search(QStringLiteral("one"));
         selectHit(0);
         QVERIFY(chooseGenre(QStringLiteral("Jazz")));
 
-        m_prompter->leaveAnswer = answer;
+        m_ui->prompter->leaveAnswer = answer;
         pane().findChild<QLineEdit*>(QStringLiteral("txtSearchString"))->setText("studio");
-        QSignalSpy finished(&m_window->searchPage().session(),
+        QSignalSpy finished(&m_ui->window->searchPage().session(),
                             &operations::TListSession::scanFinished);
         pane().findChild<QPushButton*>(QStringLiteral("btnStartSearch"))->click();
         if (answer != Answer::Cancel)
             QVERIFY(finished.wait(10000));
-        QCOMPARE(m_prompter->leaveQuestions, 1);
+        QCOMPARE(m_ui->prompter->leaveQuestions, 1);
         QCOMPARE(hitNames(), hitsAfter);
-        QCOMPARE(m_window->folderSession().undoList().groupCount(), 1);
+        QCOMPARE(m_ui->window->folderSession().undoList().groupCount(), 1);
     }
 
     void escapeStopsTheSearch() {
         for (int i = 0; i < 300; ++i)
             copy(QStringLiteral("many/Live %1.mp3").arg(i));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_ui->window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_ui->window.get()));
         setPattern(QStringLiteral("live"));
-        QSignalSpy finished(&m_window->searchPage().session(),
+        QSignalSpy finished(&m_ui->window->searchPage().session(),
                             &operations::TListSession::scanFinished);
-        m_window->searchPage().startOrStop();
-        QVERIFY(m_window->searchPage().isSearching());
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QVERIFY(!m_window->searchPage().isSearching());
+        m_ui->window->searchPage().startOrStop();
+        QVERIFY(m_ui->window->searchPage().isSearching());
+        QTest::keyClick(m_ui->window.get(), Qt::Key_Escape);
+        QVERIFY(!m_ui->window->searchPage().isSearching());
         QCOMPARE(finished.size(), 1);
-        const int hits = m_window->searchFiles().fileCount();
+        const int hits = m_ui->window->searchFiles().fileCount();
         QTest::qWait(300); // nothing of the stopped search arrives any more
-        QCOMPARE(m_window->searchFiles().fileCount(), hits);
+        QCOMPARE(m_ui->window->searchFiles().fileCount(), hits);
         QVERIFY(hits < 302);
     }
 
@@ -176,7 +167,7 @@ private:
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    app::TSearchPane& pane() const { return m_window->searchPage().pane(); }
+    app::TSearchPane& pane() const { return m_ui->window->searchPage().pane(); }
 
     QString label(const char* name) const {
         return pane().findChild<QLabel*>(QLatin1String(name))->text();
@@ -189,29 +180,29 @@ private:
 
     void search(const QString& pattern) {
         setPattern(pattern);
-        QSignalSpy finished(&m_window->searchPage().session(),
+        QSignalSpy finished(&m_ui->window->searchPage().session(),
                             &operations::TListSession::scanFinished);
-        m_window->searchPage().startOrStop();
+        m_ui->window->searchPage().startOrStop();
         QVERIFY(finished.wait(10000));
     }
 
     QStringList hitNames() const {
         QStringList names;
-        for (const library::FileHandle& file : m_window->searchFiles().files())
+        for (const library::FileHandle& file : m_ui->window->searchFiles().files())
             names << file->FileName();
         names.sort();
         return names;
     }
 
     library::FileHandle folderRowOf(const QString& path) const {
-        for (const library::FileHandle& file : m_window->folderFiles().files())
+        for (const library::FileHandle& file : m_ui->window->folderFiles().files())
             if (file->FilePath() == path)
                 return file;
         return nullptr;
     }
 
-    void selectHit(int row) { select(m_window->currentListView(), row); }
-    void selectFolderRow(int row) { select(m_window->folderListView(), row); }
+    void selectHit(int row) { select(m_ui->window->currentListView(), row); }
+    void selectFolderRow(int row) { select(m_ui->window->folderListView(), row); }
     static void select(QTreeView& view, int row) {
         view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
                                                QItemSelectionModel::ClearAndSelect |
@@ -221,7 +212,7 @@ private:
 
     /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
     bool chooseGenre(const QString& genre) {
-        app::TGenreDropDown& genres = *m_window->commands().genreDropDown();
+        app::TGenreDropDown& genres = *m_ui->window->commands().genreDropDown();
         const int index = genres.findText(genre);
         if (index < 0)
             return false;
@@ -232,9 +223,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
-    std::unique_ptr<settings::TAppContext> m_context;
-    std::unique_ptr<app::TFormMain> m_window;
-    FakePrompter* m_prompter = nullptr;
+    std::unique_ptr<testing::TestWindow> m_ui;
 };
 
 QTEST_MAIN(TestSearchPage)

@@ -94,3 +94,15 @@ inline CliRun runCli(const QStringList& args) {
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+namespace testing {
+
+/// Points the settings, cache and data folders into `home`, so that no test reads or writes
+/// the user's own.
+inline void useHome(const QTemporaryDir& home) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+}
+
+} // namespace testing

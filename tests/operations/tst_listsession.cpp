@@ -29,9 +29,7 @@ class TestListSession : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        testing::useHome(m_home);
     }
 
     void init() {

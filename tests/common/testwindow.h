@@ -1,0 +1,33 @@
+#pragma once
+
+#include "fakeprompter.h"
+#include "testsupport.h"
+
+#include "app/commandset.h"
+#include "app/mainwindow.h"
+#include "settings/appcontext.h"
+
+#include <memory>
+
+namespace testing {
+
+/// The main window as the program makes it, with a fake prompter, the tag cache off and no
+/// warning before a change of many files, ready for commands.
+struct TestWindow {
+    explicit TestWindow(FakePrompter::Answer leaveAnswer = FakePrompter::Answer::Cancel)
+        : context(std::make_unique<settings::TAppContext>()) {
+        auto fake = std::make_unique<FakePrompter>();
+        fake->leaveAnswer = leaveAnswer;
+        prompter = fake.get();
+        window = std::make_unique<app::TFormMain>(*context, nullptr, std::move(fake));
+        window->options().setValue(QStringLiteral("chkCache"), false);
+        window->commands().setShowChangeWarning(false);
+        window->setReady();
+    }
+
+    std::unique_ptr<settings::TAppContext> context;
+    FakePrompter* prompter = nullptr;       ///< owned by the window
+    std::unique_ptr<app::TFormMain> window; ///< declared last: goes before its context
+};
+
+} // namespace testing
