@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,10 +49,13 @@ CopyResult TFileCopy::copyToTemporary(QFile& source, QFile& temp, qint64 size,
         }
         if (got == 0)
             break;
-        if (m_io->write(temp, block.constData(), got) != got) {
+        if (m_io->write(temp, block.constData(), got) != got || !temp.flush()) {
             error = QStringLiteral("cannot write: %1").arg(temp.errorString());
             return CopyResult::Failed;
         }
+        // Start writing this block to the disk now, so that the fsync before the rename waits
+        // for the last block only, not for the whole file.
+        ::sync_file_range(temp.handle(), done, got, SYNC_FILE_RANGE_WRITE);
         done += got;
         if (OnCopyProgress)
             OnCopyProgress(qMin(100, percentOf(done, size)));
