@@ -2,7 +2,7 @@
 # Installs what building, running and testing Varlo needs on Debian 12.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build clang pkg-config
+    build-essential cmake ninja-build clang pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev zlib1g-dev
     # fixture tools and peers our interoperability tests compare against
     python3 python3-mutagen ffmpeg lame vorbis-tools

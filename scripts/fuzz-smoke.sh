@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVARLO_BUILD_TESTS=OFF -DVARLO_BUILD_FUZZERS=ON >/dev/null
+    -DVARLO_BUILD_TESTS=OFF -DVARLO_BUILD_FUZZERS=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 # Only the fuzz targets and the core they link: the widgets and programs are not fuzzed.
 targets=$(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 # shellcheck disable=SC2086 # one word per target

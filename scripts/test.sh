@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build-asan
 # The benchmarks are built too (not run), so they keep up with the code they measure.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLO_SANITIZE=ON -DVARLO_BUILD_BENCH=ON
+# ccache makes a rebuild of unchanged sources (another clone, the next run) nearly free.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLO_SANITIZE=ON -DVARLO_BUILD_BENCH=ON \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
