@@ -7,6 +7,8 @@
 // variant of an earlier one (a word dropped, added or changed, other case, punctuation).
 #include "duplicates/duplicatesearch.h"
 
+#include "procstatus.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,16 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-qint64 residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 class ZipfWords {
 public:
@@ -114,14 +106,14 @@ bool sameGroups(const QList<duplicates::DuplicateGroup>& a,
 
 void run(const char* label, const QList<duplicates::DuplicateRecord>& files,
          const duplicates::TMatchMP3& matcher, int check) {
-    const qint64 before = residentKb();
+    const qint64 before = statusKiB("VmRSS");
     QElapsedTimer timer;
     timer.start();
     const auto groups = duplicates::findDuplicates(files, matcher);
     const qint64 ms = timer.elapsed();
     std::printf("%-28s %6lld files  %7.2f s  %6lld groups  index growth %lld KB\n", label,
                 static_cast<long long>(files.size()), ms / 1000.0,
-                static_cast<long long>(groups.size()), residentKb() - before);
+                static_cast<long long>(groups.size()), statusKiB("VmRSS") - before);
     if (check > 0) {
         const auto part = files.mid(0, std::min<qsizetype>(check, files.size()));
         timer.restart();
@@ -147,10 +139,10 @@ int main(int argc, char* argv[]) {
         else if (args[i] == QLatin1String("--check"))
             check = i + 1 < args.size() && args[i + 1].toInt() > 0 ? args[++i].toInt() : 5000;
     }
-    const qint64 start = residentKb();
+    const qint64 start = statusKiB("VmRSS");
     const auto files = generate(count);
     std::printf("records: %.0f bytes per file\n",
-                double(residentKb() - start) * 1024 / std::max(1, count));
+                double(statusKiB("VmRSS") - start) * 1024 / std::max(1, count));
 
     duplicates::TMatchMP3 defaults;
     defaults.IgnoreCase = false; // the finder window's defaults: file name, 80 %, Match All

@@ -13,6 +13,8 @@
 #include "tags/audiofile.h"
 #include "tags/id3frame.h"
 
+#include "procstatus.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,16 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-qint64 residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 /// JPEG magic, the seed, then filler: `size` bytes that differ with `seed`.
 QByteArray cover(int size, int seed) {
@@ -89,10 +81,10 @@ int main(int argc, char** argv) {
             sameCovers = true;
     }
 
-    const qint64 startKb = residentKb();
+    const qint64 startKb = statusKiB("VmRSS");
     const QList<library::FileHandle> files = makeFiles(count, coverKb * 1024, sameCovers);
     std::printf("%d files, %d KB %s covers: %.0f MB resident after building\n", count, coverKb,
-                sameCovers ? "equal" : "different", double(residentKb() - startKb) / 1024);
+                sameCovers ? "equal" : "different", double(statusKiB("VmRSS") - startKb) / 1024);
 
     QElapsedTimer timer;
     timer.start();
@@ -110,11 +102,11 @@ int main(int argc, char** argv) {
 
     editors::CommonEditSet added;
     added.addedPictures << pictureFrame(cover(coverKb * 1024, -1));
-    const qint64 beforeKb = residentKb();
+    const qint64 beforeKb = statusKiB("VmRSS");
     timer.restart();
     report = editors::applyCommonEdits(undo, files, added);
     std::printf("one cover added to all: %.3f s, %d changed, %.1f MB more resident "
                 "(target < 40 MB)\n",
-                seconds(timer), report.changed, double(residentKb() - beforeKb) / 1024);
+                seconds(timer), report.changed, double(statusKiB("VmRSS") - beforeKb) / 1024);
     return 0;
 }

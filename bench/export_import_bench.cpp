@@ -14,6 +14,8 @@
 #include "settings/multilanguage.h"
 #include "tags/audiofile.h"
 
+#include "procstatus.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,27 +32,6 @@ namespace {
 using exporting::ExportFormat;
 using operations::TVN;
 using tags::Field;
-
-qint64 statusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-/// Peak resident memory so far; reset before each measured part.
-qint64 peakKb() {
-    return statusKb("VmHWM:");
-}
-
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 std::vector<std::unique_ptr<tags::TMP3>> makeFiles(int count) {
     std::vector<std::unique_ptr<tags::TMP3>> files;
@@ -94,9 +75,9 @@ int writers(int count) {
         return 1;
     templateFile.write(templateText(kTenFields).toUtf8());
     templateFile.close();
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = statusKiB("VmRSS");
     auto files = makeFiles(count);
-    const qint64 withFiles = statusKb("VmRSS:");
+    const qint64 withFiles = statusKiB("VmRSS");
     std::printf("%d in-memory files: %lld MB\n", count, (withFiles - before) / 1024);
     std::printf("%-10s %10s %12s %14s\n", "format", "time (s)", "output (MB)", "RSS growth (MB)");
     for (const exporting::FormatInfo& info : exporting::exportFormats()) {
@@ -107,8 +88,8 @@ int writers(int count) {
         QFile out(options.outputPath);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        resetPeak();
-        const qint64 start = statusKb("VmRSS:");
+        resetPeakRss();
+        const qint64 start = statusKiB("VmRSS");
         QElapsedTimer clock;
         clock.start();
         std::unique_ptr<exporting::TExportWriter> writer;
@@ -121,7 +102,7 @@ int writers(int count) {
         out.close();
         const double seconds = clock.nsecsElapsed() / 1e9;
         std::printf("%-10s %10.2f %12.1f %14.1f\n", info.name, seconds,
-                    double(out.size()) / (1 << 20), double(peakKb() - start) / 1024);
+                    double(out.size()) / (1 << 20), double(statusKiB("VmHWM") - start) / 1024);
         QFile::remove(out.fileName());
     }
     return 0;
@@ -183,7 +164,7 @@ int print(int count) {
 }
 
 int importRun(importing::ImportSettings settings, const char* what) {
-    resetPeak();
+    resetPeakRss();
     QElapsedTimer clock;
     clock.start();
     importing::TImportRun run(settings, {});
@@ -194,7 +175,7 @@ int importRun(importing::ImportSettings settings, const char* what) {
                 "%lld MB\n",
                 what, seconds, int(report.entries.size()), report.count(Outcome::Copied),
                 report.count(Outcome::Skipped), report.count(Outcome::Failed),
-                report.count(Outcome::Created), peakKb() / 1024);
+                report.count(Outcome::Created), statusKiB("VmHWM") / 1024);
     return report.count(Outcome::Failed) == 0 ? 0 : 1;
 }
 

@@ -13,6 +13,8 @@
 #include "app/mainwindow.h"
 #include "settings/appcontext.h"
 
+#include "procstatus.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,23 +28,6 @@
 #include <memory>
 
 namespace {
-
-/// A value of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when unknown.
-long statusKiB(const QByteArray& key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-/// Sets the peak RSS back to the current RSS, so each run measures its own peak.
-bool resetPeakRss() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
 
 /// CPU time the calling thread has used, in nanoseconds.
 qint64 threadCpuNs() {

@@ -87,8 +87,8 @@ Run timeSearch(const library::SearchCriteria& criteria, const library::SearchSou
 }
 
 void printRun(const char* what, const Run& run) {
-    std::printf("%-34s first hit %8.1f ms, all %6d hits in %8.1f ms\n", what, run.firstMs,
-                run.hits, run.totalMs);
+    std::printf("%-34s first hit %8.1f ms, all %6d hits in %8.1f ms\n", what, run.firstMs, run.hits,
+                run.totalMs);
 }
 
 /// Every file is a hit; stop() after 200 ms, then wait for anything that still arrives.

@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
         const TagLib::Tag* tag = file.tag();
         const int length = file.audioProperties() ? file.audioProperties()->lengthInSeconds() : 0;
         std::printf("%s\t%s\t%s\t%s\t%u\t%d\n", argv[i], tag->title().toCString(true),
-                    tag->artist().toCString(true), tag->album().toCString(true), tag->track(), length);
+                    tag->artist().toCString(true), tag->album().toCString(true), tag->track(),
+                    length);
     }
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace cli {
 
 namespace {
@@ -153,11 +155,11 @@ int addPicture(const PictureArgs& args, Io io) {
     return editAndSave(args.rest.mid(1), edits, io);
 }
 
-int removePictures(const PictureArgs& args, Io io) {
-    if (args.all == (args.index > 0) || args.rest.isEmpty()) {
-        io.err << kUsage;
-        return UsageError;
-    }
+/// Runs `act` on each file of `args.rest` with its pictures, after naming on stderr the files
+/// that cannot be read or lack picture `args.index`; `act` returns false for a failure.
+using PictureAction =
+    std::function<bool(const QString&, const library::FileHandle&, QList<tags::TID3Frame>&)>;
+int forEachPictureList(const PictureArgs& args, Io io, const PictureAction& act) {
     bool anyFailed = false;
     for (const QString& path : args.rest) {
         const library::FileHandle file = loadPictureFile(path, io.err);
@@ -171,17 +173,29 @@ int removePictures(const PictureArgs& args, Io io) {
             anyFailed = true;
             continue;
         }
-        if (args.all)
-            pictures.clear();
-        else
-            pictures.removeAt(args.index - 1);
-        editors::CommonEditSet edits;
-        edits.pictures = pictures;
-        editors::applyCommonEdits(*file, edits);
-        file->setChanged(true);
-        anyFailed |= !saveFile(file, operations::DuplicatePolicy::Skip, io);
+        anyFailed |= !act(path, file, pictures);
     }
     return anyFailed ? SomeFailed : Ok;
+}
+
+int removePictures(const PictureArgs& args, Io io) {
+    if (args.all == (args.index > 0) || args.rest.isEmpty()) {
+        io.err << kUsage;
+        return UsageError;
+    }
+    return forEachPictureList(
+        args, io,
+        [&](const QString&, const library::FileHandle& file, QList<tags::TID3Frame>& pictures) {
+            if (args.all)
+                pictures.clear();
+            else
+                pictures.removeAt(args.index - 1);
+            editors::CommonEditSet edits;
+            edits.pictures = pictures;
+            editors::applyCommonEdits(*file, edits);
+            file->setChanged(true);
+            return saveFile(file, operations::DuplicatePolicy::Skip, io);
+        });
 }
 
 int extractPictures(const PictureArgs& args, Io io) {
@@ -189,33 +203,24 @@ int extractPictures(const PictureArgs& args, Io io) {
         io.err << kUsage;
         return UsageError;
     }
-    bool anyFailed = false;
-    for (const QString& path : args.rest) {
-        const library::FileHandle file = loadPictureFile(path, io.err);
-        if (!file) {
-            anyFailed = true;
-            continue;
-        }
-        const QList<tags::TID3Frame> pictures = editors::pictureFrames(*file);
-        if (args.index > pictures.size()) {
-            io.err << path << ": has no picture " << args.index << "\n";
-            anyFailed = true;
-            continue;
-        }
-        for (int i = 0; i < pictures.size(); ++i) {
-            if (args.index > 0 && i + 1 != args.index)
-                continue;
-            const QByteArray data = tags::PictureData(pictures[i]);
-            const QString target = editors::extractPath(args.outDir, path, i + 1, data);
-            if (const tags::Status status = editors::writeNewFile(target, data); !status) {
-                io.err << target << ": " << status.message() << "\n";
-                anyFailed = true;
-                continue;
+    return forEachPictureList(
+        args, io,
+        [&](const QString& path, const library::FileHandle&, QList<tags::TID3Frame>& pictures) {
+            bool ok = true;
+            for (int i = 0; i < pictures.size(); ++i) {
+                if (args.index > 0 && i + 1 != args.index)
+                    continue;
+                const QByteArray data = tags::PictureData(pictures[i]);
+                const QString target = editors::extractPath(args.outDir, path, i + 1, data);
+                if (const tags::Status status = editors::writeNewFile(target, data); !status) {
+                    io.err << target << ": " << status.message() << "\n";
+                    ok = false;
+                    continue;
+                }
+                io.out << target << "\n";
             }
-            io.out << target << "\n";
-        }
-    }
-    return anyFailed ? SomeFailed : Ok;
+            return ok;
+        });
 }
 
 } // namespace

@@ -112,7 +112,7 @@ private slots:
         setGenreOfRow(1, "Jazz");
         const int groupsBefore = m_ui->window->undoList().groupCount();
         selectAll();
-        QVERIFY(chooseGenre("Jazz"));
+        QVERIFY(m_ui->chooseGenre("Jazz"));
         QCOMPARE(m_ui->window->undoList().groupCount(), groupsBefore + 1);
         QCOMPARE(changedRows(), QList<bool>({true, false, true}));
         for (int row = 0; row < 3; ++row)
@@ -389,21 +389,7 @@ private:
     }
 
     void selectOnly(int row) {
-        m_ui->window->folderListView().selectionModel()->setCurrentIndex(
-            m_ui->window->folderFiles().index(row, 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QCoreApplication::processEvents();
-    }
-
-    /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
-    bool chooseGenre(const QString& genre) {
-        app::TGenreDropDown& genres = *m_ui->window->commands().genreDropDown();
-        const int index = genres.findText(genre);
-        if (index < 0)
-            return false;
-        genres.setCurrentIndex(index);
-        emit genres.activated(index);
-        return true;
+        testing::TestWindow::selectRow(m_ui->window->folderListView(), row);
     }
 
     /// Gives one file a genre on disk, as if it had been listed with it.

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(label("lblFound"), QStringLiteral("Found 2 file(s)"));
 
         selectHit(0);
-        QVERIFY(chooseGenre(QStringLiteral("Jazz")));
+        QVERIFY(m_ui->chooseGenre(QStringLiteral("Jazz")));
         const library::FileHandle hit = m_ui->window->searchFiles().fileAt(0);
         const library::FileHandle row = folderRowOf(hit->FilePath());
         QVERIFY(hit->Changed());
@@ -122,11 +122,11 @@ private slots:
         QFETCH(QStringList, hitsAfter);
         m_ui->window->showPage(0);
         selectFolderRow(0);
-        QVERIFY(chooseGenre(QStringLiteral("Jazz"))); // the folder list's undo must stay
+        QVERIFY(m_ui->chooseGenre(QStringLiteral("Jazz"))); // the folder list's undo must stay
         m_ui->window->showPage(1);
         search(QStringLiteral("one"));
         selectHit(0);
-        QVERIFY(chooseGenre(QStringLiteral("Jazz")));
+        QVERIFY(m_ui->chooseGenre(QStringLiteral("Jazz")));
 
         m_ui->prompter->leaveAnswer = answer;
         pane().findChild<QLineEdit*>(QStringLiteral("txtSearchString"))->setText("studio");
@@ -201,26 +201,12 @@ private:
         return nullptr;
     }
 
-    void selectHit(int row) { select(m_ui->window->currentListView(), row); }
-    void selectFolderRow(int row) { select(m_ui->window->folderListView(), row); }
-    static void select(QTreeView& view, int row) {
-        view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
-                                               QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
-        QCoreApplication::processEvents();
+    void selectHit(int row) {
+        testing::TestWindow::selectRow(m_ui->window->currentListView(), row);
     }
-
-    /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
-    bool chooseGenre(const QString& genre) {
-        app::TGenreDropDown& genres = *m_ui->window->commands().genreDropDown();
-        const int index = genres.findText(genre);
-        if (index < 0)
-            return false;
-        genres.setCurrentIndex(index);
-        emit genres.activated(index);
-        return true;
+    void selectFolderRow(int row) {
+        testing::TestWindow::selectRow(m_ui->window->folderListView(), row);
     }
-
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_music;
     std::unique_ptr<testing::TestWindow> m_ui;

@@ -4,8 +4,13 @@
 #include "testsupport.h"
 
 #include "app/commandset.h"
+#include "app/commandwidgets.h"
 #include "app/mainwindow.h"
 #include "settings/appcontext.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include <memory>
 
@@ -23,6 +28,25 @@ struct TestWindow {
         window->options().setValue(QStringLiteral("chkCache"), false);
         window->commands().setShowChangeWarning(false);
         window->setReady();
+    }
+
+    /// Makes `row` of `view` the only selected row, as a click does.
+    static void selectRow(QTreeView& view, int row) {
+        view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+
+    /// Picks a genre in the drop-down, which runs "Set Genre" on the selection.
+    bool chooseGenre(const QString& genre) {
+        app::TGenreDropDown& genres = *window->commands().genreDropDown();
+        const int index = genres.findText(genre);
+        if (index < 0)
+            return false;
+        genres.setCurrentIndex(index);
+        emit genres.activated(index);
+        return true;
     }
 
     std::unique_ptr<settings::TAppContext> context;

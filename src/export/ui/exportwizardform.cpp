@@ -2,6 +2,7 @@
 
 #include "export/exportjob.h"
 #include "settings/multilanguage.h"
+#include "settings/ui/conditionalpage.h"
 #include "tags/audiofile.h"
 
 #include <QCheckBox>
@@ -37,17 +38,6 @@ QPushButton* makeButton(const QString& caption, QWidget* parent,
     QObject::connect(result, &QPushButton::clicked, parent, onClick);
     return result;
 }
-
-/// A page whose Next or Finish is enabled by a condition of its own.
-class TPage : public QWizardPage {
-public:
-    TPage(QWidget* parent, std::function<bool()> complete)
-        : QWizardPage(parent), m_complete(std::move(complete)) {}
-    bool isComplete() const override { return m_complete(); }
-
-private:
-    std::function<bool()> m_complete;
-};
 
 QString commonFolder(const QList<tags::TMP3*>& files) {
     if (files.isEmpty())
@@ -114,7 +104,7 @@ QWizardPage* TExportWizardForm::createFormatsPage() {
 }
 
 QWizardPage* TExportWizardForm::createFieldsPage() {
-    auto* page = new TPage(this, [this] {
+    auto* page = new settings::TConditionalPage(this, [this] {
         for (int i = 0; i < m_fields->count(); ++i)
             if (m_fields->item(i)->checkState() == Qt::Checked)
                 return true;
@@ -172,7 +162,8 @@ QWizardPage* TExportWizardForm::createHtmlPage() {
 }
 
 QWizardPage* TExportWizardForm::createTemplatesPage() {
-    auto* page = new TPage(this, [this] { return !m_template->text().trimmed().isEmpty(); });
+    auto* page = new settings::TConditionalPage(
+        this, [this] { return !m_template->text().trimmed().isEmpty(); });
     page->setTitle(text("ExportTemplate", "Template"));
     m_template = new QLineEdit(page);
     m_template->setObjectName(QStringLiteral("edtTemplate"));
@@ -207,7 +198,8 @@ QWizardPage* TExportWizardForm::createTxtPage() {
 }
 
 QWizardPage* TExportWizardForm::createSavePage() {
-    auto* page = new TPage(this, [this] { return !m_fileName->text().trimmed().isEmpty(); });
+    auto* page = new settings::TConditionalPage(
+        this, [this] { return !m_fileName->text().trimmed().isEmpty(); });
     page->setTitle(text("ExportSave", "Save"));
     m_fileName = new QLineEdit(page);
     m_fileName->setObjectName(QStringLiteral("edtFileName"));

@@ -4,6 +4,7 @@
 
 #include "import/importworker.h"
 #include "settings/multilanguage.h"
+#include "settings/ui/conditionalpage.h"
 
 #include <QAbstractFileIconProvider>
 #include <QButtonGroup>
@@ -32,16 +33,6 @@ namespace importing {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-class TPage : public QWizardPage {
-public:
-    TPage(QWidget* parent, std::function<bool()> complete)
-        : QWizardPage(parent), m_complete(std::move(complete)) {}
-    bool isComplete() const override { return m_complete(); }
-
-private:
-    std::function<bool()> m_complete;
-};
 
 QString entryLine(const ImportEntry& entry) {
     static const char* names[] = {"copied", "replaced", "skipped", "failed", "created"};
@@ -92,7 +83,7 @@ QString TImportWizard::text(const char* key, const char* english) const {
 }
 
 QWizardPage* TImportWizard::createSelectPage() {
-    auto* page = new TPage(this, [this] { return !m_checked.isEmpty(); });
+    auto* page = new settings::TConditionalPage(this, [this] { return !m_checked.isEmpty(); });
     page->setTitle(text("ImportSelectFiles", "Check the files and folders to import"));
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -174,7 +165,7 @@ QWizardPage* TImportWizard::createRestructurePage() {
 }
 
 QWizardPage* TImportWizard::createProgressPage() {
-    auto* page = new TPage(this, [this] { return m_done; });
+    auto* page = new settings::TConditionalPage(this, [this] { return m_done; });
     page->setTitle(text("ImportProgress", "Importing"));
     page->setFinalPage(true);
     m_from = new QLabel(page);
