@@ -84,6 +84,8 @@ int TStartup::run() {
     loadSettings();
     showSplash();
     m_window = std::make_unique<TFormMain>(*m_context);
+    m_window->commands().setHandler(QStringLiteral("ActStartAssistant"),
+                                    [this] { openStartAssistant(); });
     connect(m_instance.get(), &TSingleInstance::pathReceived, this, &TStartup::onPathReceived);
     if (isFirstStart())
         runFirstStart();
@@ -162,8 +164,11 @@ void TStartup::showMainWindow() {
 }
 
 void TStartup::showStartAssistant() {
-    if (!m_context->options().showStartAssistant())
-        return;
+    if (m_context->options().showStartAssistant())
+        openStartAssistant();
+}
+
+void TStartup::openStartAssistant() {
     auto* wizard = new TStartWizard(m_context->options(), m_context->store(), m_window.get());
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     TFormMain* window = m_window.get();

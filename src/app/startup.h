@@ -51,6 +51,8 @@ private:
     void runFirstStart();
     void showMainWindow();
     void showStartAssistant();
+    /// The start assistant, also when the user turned its showing at start off (Help menu).
+    void openStartAssistant();
     void onFirstIdle();
     void onPathReceived(const QString& path);
     QStringList recentFolders() const;
