@@ -170,16 +170,12 @@ bool TImportRun::ensureFolder(const QString& folder, ImportReport& report) {
     for (const QString& level : missing) {
         ImportEntry entry{Outcome::Created, {}, level, {}};
         if (!m_settings.dryRun && !QDir().mkdir(level)) {
-            entry = {Outcome::Failed, {}, level, QStringLiteral("cannot create the folder")};
-            report.entries << entry;
-            if (m_callbacks.done)
-                m_callbacks.done(entry);
+            record(report,
+                   {Outcome::Failed, {}, level, QStringLiteral("cannot create the folder")});
             return false;
         }
         m_createdFolders << level;
-        report.entries << entry;
-        if (m_callbacks.done)
-            m_callbacks.done(entry);
+        record(report, entry);
     }
     return true;
 }
@@ -194,79 +190,119 @@ std::optional<ConflictAnswer> TImportRun::settleConflict(const QString& source,
     return m_lastAnswer;
 }
 
-ImportEntry TImportRun::copy(const QString& source, const QString& target, bool replace) {
+std::optional<ImportEntry> TImportRun::copy(const QString& source, const QString& target,
+                                            bool replace) {
     const Outcome success = replace ? Outcome::Replaced : Outcome::Copied;
     if (m_settings.dryRun) {
         m_createdTargets.insert(target);
-        return {success, source, target, {}};
+        return ImportEntry{success, source, target, {}};
     }
     QString error;
-    switch (m_copier.Execute(source, target, replace, m_stop, error)) {
-    case CopyResult::Copied:
+    TPendingCopy pending;
+    switch (m_copier.Start(source, target, replace, m_stop, error, pending)) {
+    case CopyResult::Copied: {
+        // Its entry keeps its place in the report; the finisher fills it in.
+        const int slot = int(m_report.entries.size());
+        m_report.entries << ImportEntry{success, source, target, {}};
         m_createdTargets.insert(target);
-        return {success, source, target, {}};
+        m_queuedTargets.insert(target);
+        m_queuedSlots.insert(slot);
+        m_finisher.queue(std::move(pending), slot);
+        return std::nullopt;
+    }
     case CopyResult::Stopped:
-        return {Outcome::Skipped, source, target, QStringLiteral("stopped")};
+        return ImportEntry{Outcome::Skipped, source, target, QStringLiteral("stopped")};
     case CopyResult::TargetExists:
-        return {Outcome::Skipped, source, target, QStringLiteral("exists")};
+        return ImportEntry{Outcome::Skipped, source, target, QStringLiteral("exists")};
     case CopyResult::Failed:
         break;
     }
-    return {Outcome::Failed, source, target, error};
+    return ImportEntry{Outcome::Failed, source, target, error};
 }
 
-ImportEntry TImportRun::importFile(const QString& source, const Target& target) {
+std::optional<ImportEntry> TImportRun::importFile(const QString& source, const Target& target) {
     const QString& to = target.path;
+    if (m_queuedTargets.contains(to))
+        collectFinished(m_report, true); // whether that copy landed decides what this one does
     const bool exists = QFileInfo::exists(to) || QFileInfo(to).isSymLink();
     if (!exists && !m_createdTargets.contains(to))
         return copy(source, to, false);
     if (sameInode(source, to))
-        return {Outcome::Skipped, source, {}, QStringLiteral("already in place")};
+        return ImportEntry{Outcome::Skipped, source, {}, QStringLiteral("already in place")};
     // Files of this run never replace one another (flat imports of CD1/01.mp3 and CD2/01.mp3).
     if (m_createdTargets.contains(to))
-        return {Outcome::Skipped, source, to, QStringLiteral("exists (copied by this import)")};
+        return ImportEntry{Outcome::Skipped, source, to,
+                           QStringLiteral("exists (copied by this import)")};
     switch (*settleConflict(source, to)) {
     case ConflictAnswer::Overwrite:
     case ConflictAnswer::OverwriteAll:
         return copy(source, to, true);
     case ConflictAnswer::Abort:
         m_stop = true;
-        return {Outcome::Skipped, source, to, QStringLiteral("aborted")};
+        return ImportEntry{Outcome::Skipped, source, to, QStringLiteral("aborted")};
     case ConflictAnswer::Skip:
     case ConflictAnswer::SkipAll:
         break;
     }
-    return {Outcome::Skipped, source, to, QStringLiteral("exists")};
+    return ImportEntry{Outcome::Skipped, source, to, QStringLiteral("exists")};
+}
+
+void TImportRun::record(ImportReport& report, const ImportEntry& entry) {
+    report.entries << entry;
+    announce(report);
+}
+
+void TImportRun::announce(const ImportReport& report) {
+    // Entries are told in report order: none passes a copy still being finished.
+    const qsizetype end = m_queuedSlots.empty() ? report.entries.size() : *m_queuedSlots.begin();
+    for (; m_announced < end; ++m_announced)
+        if (m_callbacks.done)
+            m_callbacks.done(report.entries[m_announced]);
+}
+
+void TImportRun::collectFinished(ImportReport& report, bool all) {
+    for (TCopyFinisher::Finished& finished : m_finisher.take(all)) {
+        ImportEntry& entry = report.entries[finished.slot];
+        m_queuedTargets.remove(entry.to);
+        m_queuedSlots.erase(finished.slot);
+        if (finished.result != CopyResult::Copied) {
+            m_createdTargets.remove(entry.to);
+            entry.outcome =
+                finished.result == CopyResult::TargetExists ? Outcome::Skipped : Outcome::Failed;
+            entry.reason = finished.result == CopyResult::TargetExists ? QStringLiteral("exists")
+                                                                       : finished.error;
+        }
+    }
+    announce(report);
 }
 
 ImportReport TImportRun::run() {
-    ImportReport report;
+    m_report = {};
+    m_announced = 0;
     QList<ImportEntry> problems;
     const QStringList list = workList(problems);
-    for (const ImportEntry& entry : problems) {
-        report.entries << entry;
-        if (m_callbacks.done)
-            m_callbacks.done(entry);
-    }
+    for (const ImportEntry& entry : problems)
+        record(m_report, entry);
     for (qsizetype i = 0; i < list.size() && !m_stop; ++i) {
         const QString& source = list[i];
         const bool isFolder = QFileInfo(source).isDir();
         const Target target = targetOf(source, isFolder);
         if (m_callbacks.started)
             m_callbacks.started(int(i), int(list.size()), source, target.path);
-        const bool folderReady = ensureFolder(target.folder, report);
+        const bool folderReady = ensureFolder(target.folder, m_report);
         if (isFolder)
             continue;
-        const ImportEntry entry = folderReady
-                                      ? importFile(source, target)
-                                      : ImportEntry{Outcome::Failed, source, target.path,
-                                                    QStringLiteral("its folder cannot be created")};
-        report.entries << entry;
-        if (m_callbacks.done)
-            m_callbacks.done(entry);
+        const std::optional<ImportEntry> entry =
+            folderReady ? importFile(source, target)
+                        : ImportEntry{Outcome::Failed, source, target.path,
+                                      QStringLiteral("its folder cannot be created")};
+        if (entry)
+            record(m_report, *entry);
+        collectFinished(m_report, false);
     }
-    report.aborted = m_stop;
-    return report;
+    collectFinished(m_report, true);
+    m_report.aborted = m_stop;
+    return std::exchange(m_report, {});
 }
 
 } // namespace importing

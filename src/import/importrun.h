@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace importing {
 
@@ -89,8 +90,14 @@ private:
     };
     Target targetOf(const QString& source, bool isFolder) const;
     QString relativeFolder(const QString& source, bool isFolder) const;
-    ImportEntry importFile(const QString& source, const Target& target);
-    ImportEntry copy(const QString& source, const QString& target, bool replace);
+    /// The entry of `source`, or none when its copy was queued to be finished.
+    std::optional<ImportEntry> importFile(const QString& source, const Target& target);
+    std::optional<ImportEntry> copy(const QString& source, const QString& target, bool replace);
+    /// Puts the copies finished so far (with `all`, every queued one) into their report slots.
+    void collectFinished(ImportReport& report, bool all);
+    void record(ImportReport& report, const ImportEntry& entry);
+    /// Gives the done hook every entry up to the first copy still being finished.
+    void announce(const ImportReport& report);
     bool ensureFolder(const QString& folder, ImportReport& report);
     std::optional<ConflictAnswer> settleConflict(const QString& source, const QString& target);
     void walk(const QString& folder, QStringList& list, QList<ImportEntry>& problems) const;
@@ -98,6 +105,12 @@ private:
     ImportSettings m_settings;
     ImportCallbacks m_callbacks;
     TFileCopy m_copier;
+    TCopyFinisher m_finisher;
+    /// Copies queued to be finished: their targets and their report slots.
+    QSet<QString> m_queuedTargets;
+    std::set<qsizetype> m_queuedSlots;
+    qsizetype m_announced = 0; ///< entries given to the done hook so far
+    ImportReport m_report;     ///< the report of the run in progress
     std::atomic_bool m_stop = false;
     ConflictAnswer m_lastAnswer = ConflictAnswer::Skip;
     bool m_answerSticks = false;

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+
 using importing::ConflictAnswer;
 using importing::ImportEntry;
 using importing::ImportReport;
@@ -30,6 +32,7 @@ private slots:
     void failingFileIsReportedAndTheRestLand();
     void stopMidFileLeavesNoFile();
     void dryRunTouchesNothing();
+    void copyFromAnotherFileSystem();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -60,17 +63,20 @@ QStringList outcomes(const ImportReport& report) {
     return lines;
 }
 
-/// Fails every write into a file whose name holds "bad"; asks for a stop on the first
-/// write when told to.
+/// Fails every copy into a file whose name holds "bad"; asks for a stop on the first
+/// block when told to.
 class TFaultyIo : public importing::TCopyIo {
 public:
     std::function<void()> onWrite;
-    qint64 write(QFile& target, const char* data, qint64 size) override {
+    qint64 copyBlock(QFile& source, QFile& target, qint64 size, QByteArray& buffer,
+                     QString& error) override {
         if (onWrite)
             onWrite();
-        if (target.fileName().contains(QLatin1String("bad")))
+        if (target.fileName().contains(QLatin1String("bad"))) {
+            error = QStringLiteral("cannot write: disk full");
             return -1;
-        return TCopyIo::write(target, data, size);
+        }
+        return TCopyIo::copyBlock(source, target, size, buffer, error);
     }
 };
 
@@ -224,6 +230,28 @@ void TstImportRun::dryRunTouchesNothing() {
     QCOMPARE(outcomes(report),
              QStringList({"created new", "copied two.MP3", "copied one.mp3", "copied zero.ogg"}));
     QVERIFY(!QFileInfo::exists(m_destination + "/new"));
+}
+
+void TstImportRun::copyFromAnotherFileSystem() {
+    // The kernel copies within one file system; a memory card is another one, copied through
+    // our own buffer.
+    struct stat shm {
+    }, here{};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(m_destination), &here) != 0 ||
+        shm.st_dev == here.st_dev)
+        QSKIP("needs /dev/shm on a file system of its own");
+    QTemporaryDir card(QStringLiteral("/dev/shm/varlo-card-XXXXXX"));
+    QVERIFY(card.isValid());
+    QByteArray bytes(3 * (1 << 20) + 12345, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    QVERIFY(writeBytes(card.filePath("track.mp3"), bytes));
+    ImportSettings settings;
+    settings.sources = {card.filePath("track.mp3")};
+    settings.destination = m_destination;
+    const ImportReport report = importing::TImportRun(settings, {}).run();
+    QCOMPARE(outcomes(report), QStringList{"copied track.mp3"});
+    QVERIFY(fileBytes(m_destination + "/track.mp3") == bytes);
 }
 
 QTEST_GUILESS_MAIN(TstImportRun)
