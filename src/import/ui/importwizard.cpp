@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QThread>
@@ -90,13 +91,25 @@ QWizardPage* TImportWizard::createSelectPage() {
     m_folders->setRootPath(QStringLiteral("/"));
     m_tree = new QTreeView(page);
     m_tree->setModel(m_folders);
+    // Queued: the tree lays out the changed rows first.
+    connect(m_folders, &QFileSystemModel::layoutChanged, this,
+            &TImportWizard::keepStartFolderInView, Qt::QueuedConnection);
+    connect(m_folders, &QFileSystemModel::rowsInserted, this, &TImportWizard::keepStartFolderInView,
+            Qt::QueuedConnection);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         m_tree->hideColumn(column);
     m_tree->header()->hide();
     m_list = new QListWidget(page);
     m_list->setObjectName(QStringLiteral("lstFiles"));
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { listFolder(m_folders->filePath(index)); });
+            [this](const QModelIndex& index) {
+                const QString folder = m_folders->filePath(index);
+                if (folder != m_scrollTarget)
+                    m_scrollTarget.clear();
+                listFolder(folder);
+            });
+    connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { m_scrollTarget.clear(); });
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const QString path = item->data(kPathRole).toString();
         const bool checked = item->checkState() == Qt::Checked;
@@ -188,7 +201,15 @@ void TImportWizard::showFolder(const QString& folder) {
     const QModelIndex index = m_folders->index(folder);
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // The tree loads and sorts its folders in the background, which moves the rows: the
+    // start folder is brought back into view until the user moves elsewhere.
+    m_scrollTarget = folder;
     listFolder(folder);
+}
+
+void TImportWizard::keepStartFolderInView() {
+    if (!m_scrollTarget.isEmpty())
+        m_tree->scrollTo(m_folders->index(m_scrollTarget), QAbstractItemView::PositionAtCenter);
 }
 
 void TImportWizard::listFolder(const QString& folder) {

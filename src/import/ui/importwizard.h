@@ -62,6 +62,7 @@ public slots:
     void done(int result) override;
 
 private:
+    void keepStartFolderInView();
     QWizardPage* createSelectPage();
     QWizardPage* createRestructurePage();
     QWizardPage* createProgressPage();
@@ -77,6 +78,7 @@ private:
     QString m_destination;
     QFileSystemModel* m_folders = nullptr;
     QTreeView* m_tree = nullptr;
+    QString m_scrollTarget; ///< the start folder, kept in view until the user moves
     QListWidget* m_list = nullptr;
     QLabel* m_selectedCount = nullptr;
     QButtonGroup* m_structure = nullptr;

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTreeView>
 
 using exporting::TExportWizardForm;
 using tags::Field;
@@ -97,11 +99,15 @@ void TstExportImportUi::wizardWritesTheChosenFormat() {
     wizard.findChild<QListWidget*>("lstFormats")->setCurrentRow(int(exporting::ExportFormat::M3u));
     wizard.next();
     QCOMPARE(wizard.currentId(), int(TExportWizardForm::Save));
-    wizard.findChild<QLineEdit*>("edtFileName")->setText("list"); // relative, no extension
+    auto* name = wizard.findChild<QLineEdit*>("edtFileName");
+    name->setText("list"); // relative, no extension
     shoot(&wizard, "export-2-save");
     QCOMPARE(wizard.outputPath(), dir.filePath("list.m3u"));
     QSignalSpy exported(&wizard, &TExportWizardForm::exported);
-    wizard.button(QWizard::FinishButton)->click();
+    // Return in the name finishes, whichever page button was pressed last.
+    wizard.findChild<QPushButton*>("btnPreview")->setFocus();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(exported.size(), 1);
     QCOMPARE(
         fileBytes(dir.filePath("list.m3u")),
@@ -236,6 +242,15 @@ void TstExportImportUi::importWizardCopiesAndAsks() {
     wizard.inform = [](const QString& message) { QFAIL(qPrintable(message)); };
     wizard.show();
     wizard.showFolder(dir.filePath("card"));
+    // The tree loads and sorts its folders in the background; once it has settled, the start
+    // folder is still in view.
+    auto* tree = wizard.findChild<QTreeView*>();
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
+    QTRY_VERIFY(loaded.count() > 0 && loaded.constLast().constFirst() == dir.path());
+    QTest::qWait(300);
+    QVERIFY(tree->viewport()->rect().contains(
+        tree->visualRect(folders->index(dir.filePath("card"))).center()));
     wizard.setChecked(dir.filePath("card/CD1"), true);
     shoot(&wizard, "import-1-select");
     wizard.next();
