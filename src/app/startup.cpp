@@ -52,6 +52,22 @@ void runShutdownStep(const char* name, const std::function<void()>& step) {
     }
 }
 
+TStartWizard* openStartAssistant(TFormMain& window, settings::TAppContext& context) {
+    auto* wizard = new TStartWizard(context.options(), context.store(), &window);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    TFormMain* owner = &window;
+    wizard->setCommand(TStartWizard::BrowseFolders, [owner] { owner->showPage(0); });
+    wizard->setCommand(TStartWizard::SearchFiles, [owner] { owner->showPage(1); });
+    wizard->setCommand(TStartWizard::FindDuplicates, [owner] {
+        owner->commands().action(QStringLiteral("ActFindDuplicates"))->trigger();
+    });
+    wizard->setCommand(TStartWizard::ImportDataCD, [owner] {
+        owner->commands().action(QStringLiteral("ActionImportData"))->trigger();
+    });
+    wizard->show();
+    return wizard;
+}
+
 void receiveHandOff(TFormMain& window, const QString& path) {
     switch (decideHandOff({path})) {
     case HandOff::OpenFolder:
@@ -169,18 +185,7 @@ void TStartup::showStartAssistant() {
 }
 
 void TStartup::openStartAssistant() {
-    auto* wizard = new TStartWizard(m_context->options(), m_context->store(), m_window.get());
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    TFormMain* window = m_window.get();
-    wizard->setCommand(TStartWizard::BrowseFolders, [window] { window->showPage(0); });
-    wizard->setCommand(TStartWizard::SearchFiles, [window] { window->showPage(1); });
-    wizard->setCommand(TStartWizard::FindDuplicates, [window] {
-        window->commands().action(QStringLiteral("ActFindDuplicates"))->trigger();
-    });
-    wizard->setCommand(TStartWizard::ImportDataCD, [window] {
-        window->commands().action(QStringLiteral("ActionImportData"))->trigger();
-    });
-    wizard->show();
+    app::openStartAssistant(*m_window, *m_context);
 }
 
 void TStartup::onFirstIdle() {

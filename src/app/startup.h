@@ -27,6 +27,12 @@ void runShutdownStep(const char* name, const std::function<void()>& step);
 /// existing file goes to the player; the window comes to the front. Anything else is ignored.
 void receiveHandOff(TFormMain& window, const QString& path);
 
+class TStartWizard;
+
+/// Opens the start assistant over `window`, its buttons wired to the window's pages and
+/// commands. It deletes itself when closed.
+TStartWizard* openStartAssistant(TFormMain& window, settings::TAppContext& context);
+
 /// The life of the program: single-instance test (a later start hands its argument to the
 /// running one and ends), temporary folder, settings, splash, main window, first-start
 /// dialog, start assistant, the first idle moment that opens the start folder, the event

@@ -7,6 +7,8 @@
 #include "app/exportimportcommands.h"
 #include "app/filelistmodel.h"
 #include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/startwizard.h"
 #include "export/ui/exportwizardform.h"
 #include "export/ui/formprinttemplates.h"
 #include "import/ui/importwizard.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -117,6 +120,20 @@ private slots:
         QTRY_COMPARE(m_ui->window->folderFiles().rowCount(), 4);
         wizard->accept();
         QTRY_VERIFY(!shownWindow<importing::TImportWizard>());
+    }
+
+    void startAssistantOpensTheImport() {
+        app::TStartWizard* assistant = app::openStartAssistant(*m_ui->window, *m_ui->context);
+        QPushButton* importButton = nullptr;
+        for (QPushButton* button : assistant->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Import Data CD"))
+                importButton = button;
+        QVERIFY(importButton && importButton->isEnabled());
+        importButton->click();
+        auto* wizard = shownWindow<importing::TImportWizard>();
+        QVERIFY(wizard);
+        QTRY_VERIFY(!shownWindow<app::TStartWizard>());
+        wizard->reject();
     }
 
     void importDestinationPrefersTheUsersChoice_data() {
