@@ -27,7 +27,7 @@ void mergeReverb(EditorValues& values, const Reverb& reverb) {
 
 void gatherId3v2Extras(tags::TMP3& file, EditorValues& values, bool first) {
     tags::TID3v2& tag = file.ID3v2();
-    mergeList(values.comments, userComments(tag));
+    mergeList(values.comments, userComments(file));
     mergeList(values.people, involvedPeople(tag));
     mergeReverb(values, reverbOf(tag).value_or(Reverb{}));
     mergePictures(values.pictureState, values.pictures, pictureFrames(file));
@@ -53,7 +53,7 @@ void gatherFile(TagEditor editor, tags::TMP3& file, EditorValues& values) {
 void applyId3v2Lists(tags::TMP3& file, const EditorEditSet& edits) {
     tags::TID3v2& tag = file.ID3v2();
     if (edits.comments)
-        replaceUserComments(tag, *edits.comments);
+        replaceUserComments(file, *edits.comments);
     for (const UserComment& comment : edits.addedComments)
         addUserComment(tag, comment);
     if (edits.people || !edits.addedPeople.isEmpty()) {
@@ -67,10 +67,17 @@ void applyId3v2Lists(tags::TMP3& file, const EditorEditSet& edits) {
 
 void applyFields(TagEditor editor, tags::TMP3& file, const EditorEditSet& edits) {
     const auto fields = editorFields(editor);
+    // Table order, the track first: in ID3v1 it decides how long the comment may be.
+    QList<int> rows = edits.fields.keys();
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const bool aTrack = fields[size_t(a)].kind == FieldKind::Track;
+        const bool bTrack = fields[size_t(b)].kind == FieldKind::Track;
+        return aTrack != bTrack ? aTrack : a < b;
+    });
     LyricsEdit lyrics;
-    for (auto it = edits.fields.cbegin(); it != edits.fields.cend(); ++it) {
-        const CommonField& field = fields[size_t(it.key())];
-        const QString value = storedFieldValue(file, field, it.value());
+    for (int row : rows) {
+        const CommonField& field = fields[size_t(row)];
+        const QString value = storedFieldValue(file, field, edits.fields.value(row));
         // The three parts of the lyrics frame go in together, so none is lost to the order.
         if (editor == TagEditor::Id3v2 && field.kind == FieldKind::LyricsLang)
             lyrics.language = value;
@@ -137,6 +144,14 @@ tags::Status applyEditorEdits(TagEditor editor, tags::TMP3& file, const EditorEd
     return {};
 }
 
+tags::Status applySingleEdit(TagEditor editor, tags::TMP3& file, const EditorEditSet& edits) {
+    const tags::Status status = applyEditorEdits(editor, file, edits);
+    if (status.ok() && editor == TagEditor::Id3v2 && editorTakes(editor, file) &&
+        file.options().tagMode == tags::TagOptions::Mixed)
+        file.CopyID3v2ToID3v1();
+    return status;
+}
+
 QString massGroupName(TagEditor editor) {
     switch (editor) {
     case TagEditor::Id3v1:
@@ -178,11 +193,7 @@ operations::CommandReport applyEditorEditsToOne(operations::TUndoList& undo, Tag
                                                 const library::FileHandle& file,
                                                 const EditorEditSet& edits) {
     return operations::runPerFile(undo, singleGroupName(editor), {file}, [&](tags::TMP3& one) {
-        const tags::Status status = applyEditorEdits(editor, one, edits);
-        if (status.ok() && editor == TagEditor::Id3v2 && editorTakes(editor, one) &&
-            one.options().tagMode == tags::TagOptions::Mixed)
-            one.CopyID3v2ToID3v1();
-        return status;
+        return applySingleEdit(editor, one, edits);
     });
 }
 

@@ -65,13 +65,16 @@ QString massGroupName(TagEditor editor);
 /// "EditOgg", "EditWma").
 QString singleGroupName(TagEditor editor);
 
+/// Applies the edits to the one file the editor shows: in mixed mode an ID3v2 edit then
+/// refreshes the file's ID3v1 tag from its ID3v2 tag, as the list shows both.
+tags::Status applySingleEdit(TagEditor editor, tags::TMP3& file, const EditorEditSet& edits);
+
 /// Applies the edits to every file of the editor's kind as one undoable command.
 operations::CommandReport applyEditorEdits(operations::TUndoList& undo, TagEditor editor,
                                            const QList<library::FileHandle>& files,
                                            const EditorEditSet& edits,
                                            const operations::CommandProgress& progress = {});
-/// Applies the edits to the one file the editor showed, as an undo group of its own. In mixed
-/// mode an ID3v2 edit then refreshes the file's ID3v1 tag from its ID3v2 tag.
+/// applySingleEdit as an undo group of its own.
 operations::CommandReport applyEditorEditsToOne(operations::TUndoList& undo, TagEditor editor,
                                                 const library::FileHandle& file,
                                                 const EditorEditSet& edits);

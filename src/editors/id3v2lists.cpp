@@ -2,7 +2,7 @@
 
 #include "commonfields.h"
 
-#include "tags/id3v2.h"
+#include "tags/audiofile.h"
 
 namespace editors {
 
@@ -13,6 +13,20 @@ constexpr int kReverbBytes = 12;
 
 bool isComment(const tags::TID3Frame& frame) {
     return frame.id == "COMM" && !frame.opaque;
+}
+
+/// The user-comment list's frames: `shownComment` is the file's comment frame, read first.
+QList<tags::TID3Frame*> userCommentFrames(tags::TID3v2& tag, const tags::TID3Frame* shownComment) {
+    QList<tags::TID3Frame*> frames;
+    for (int i = 0; i < tag.frameCount(); ++i) {
+        tags::TID3Frame& frame = tag.frame(i);
+        if (isComment(frame) && &frame != shownComment &&
+            !tags::SplitTextForm(tags::GetFrameText(frame))
+                 .value(1)
+                 .startsWith(QLatin1String("musicmatch_"), Qt::CaseInsensitive))
+            frames << &frame;
+    }
+    return frames;
 }
 
 UserComment commentOf(tags::TID3Frame& frame) {
@@ -68,26 +82,17 @@ int reverbMaximum(int index) {
     return index < 2 ? 65535 : 255;
 }
 
-bool isUserComment(const QString& description) {
-    return description != QLatin1String("ID3v1") &&
-           !description.startsWith(QLatin1String("musicmatch_"), Qt::CaseInsensitive);
-}
-
-QList<UserComment> userComments(tags::TID3v2& tag) {
+QList<UserComment> userComments(tags::TMP3& file) {
     QList<UserComment> comments;
-    for (int i = 0; i < tag.frameCount(); ++i)
-        if (isComment(tag.frame(i))) {
-            UserComment comment = commentOf(tag.frame(i));
-            if (isUserComment(comment.description))
-                comments << comment;
-        }
+    for (tags::TID3Frame* frame : userCommentFrames(file.ID3v2(), file.commentFrame()))
+        comments << commentOf(*frame);
     return comments;
 }
 
-void replaceUserComments(tags::TID3v2& tag, const QList<UserComment>& comments) {
-    for (int i = tag.frameCount() - 1; i >= 0; --i)
-        if (isComment(tag.frame(i)) && isUserComment(commentOf(tag.frame(i)).description))
-            tag.deleteFrame(&tag.frame(i));
+void replaceUserComments(tags::TMP3& file, const QList<UserComment>& comments) {
+    tags::TID3v2& tag = file.ID3v2();
+    for (tags::TID3Frame* frame : userCommentFrames(tag, file.commentFrame()))
+        tag.deleteFrame(frame);
     for (const UserComment& comment : comments)
         setComment(tag.AddFrame("COMM"), comment);
     tag.modified = true;

@@ -7,6 +7,7 @@
 #include <span>
 
 namespace tags {
+class TMP3;
 class TID3v2;
 struct TID3Frame;
 } // namespace tags
@@ -38,13 +39,12 @@ struct OtherFrame {
     bool operator==(const OtherFrame&) const = default;
 };
 
-/// True for a comment the user-comment list shows: neither the "ID3v1" comment (the
-/// comment box) nor a "MusicMatch_" one (the MusicMatch boxes).
-bool isUserComment(const QString& description);
-/// The tag's user comments in tag order.
-QList<UserComment> userComments(tags::TID3v2& tag);
-/// Replaces the user comments the list showed with `comments`; other comments stay.
-void replaceUserComments(tags::TID3v2& tag, const QList<UserComment>& comments);
+/// The comments the user-comment list shows, in tag order: every comment frame but the one
+/// the comment box shows (TMP3::commentFrame) and the "MusicMatch_" ones of the MusicMatch
+/// boxes.
+QList<UserComment> userComments(tags::TMP3& file);
+/// Replaces the comments the list showed with `comments`; the others stay.
+void replaceUserComments(tags::TMP3& file, const QList<UserComment>& comments);
 /// Adds a comment, replacing one of the same description and language.
 void addUserComment(tags::TID3v2& tag, const UserComment& comment);
 

@@ -352,24 +352,28 @@ private slots:
                          tags::GetFrameText(*tag.FindComment("MusicMatch_Mood", "eng")))[2],
                      QStringLiteral("mood %1").arg(i));
             QVERIFY(tag.FindComment("MusicMatch_Bio", "eng"));
-            QCOMPARE(userComments(tag),
+            QCOMPARE(userComments(*files[i]),
                      (QList<UserComment>{{"eng", "Rating", "5 stars"}, {"eng", "Source", "CD"}}));
         }
     }
 
+    void editedCommonCommentListReplacesOnlyItsRows_data() {
+        QTest::addColumn<QString>("boxDescription");
+        QTest::newRow("comment box on the ID3v1 comment") << "ID3v1";
+        QTest::newRow("comment box on a comment without description") << "";
+    }
     void editedCommonCommentListReplacesOnlyItsRows() {
-        auto file = makeFile(Kind::Mp3, [](TMP3& f) {
-            addComment(f, "eng", "ID3v1", "main");
-            addComment(f, "eng", "MusicMatch_Bio", "bio");
-            addComment(f, "eng", "Old", "gone");
-        });
+        QFETCH(QString, boxDescription);
+        auto file = makeFile(Kind::Mp3);
+        addComment(*file, "eng", boxDescription, "main");
+        addComment(*file, "eng", "MusicMatch_Bio", "bio");
+        addComment(*file, "eng", "Old", "gone");
         EditorEditSet edits;
         edits.comments = QList<UserComment>{{"fra", "New", "ici"}};
         applyEditorEdits(TagEditor::Id3v2, *file, edits);
-        tags::TID3v2& tag = file->ID3v2();
-        QVERIFY(tag.FindComment("ID3v1", "eng"));
-        QVERIFY(tag.FindComment("MusicMatch_Bio", "eng"));
-        QCOMPARE(userComments(tag), (QList<UserComment>{{"fra", "New", "ici"}}));
+        QCOMPARE(file->CommentForDisplay(), "main");
+        QVERIFY(file->ID3v2().FindComment("MusicMatch_Bio", "eng"));
+        QCOMPARE(userComments(*file), (QList<UserComment>{{"fra", "New", "ici"}}));
     }
 
     void commentBoxWritesTheOneCommentFrame() {
