@@ -18,6 +18,7 @@ namespace editors {
 
 class LanguageList;
 class TCoverImage;
+class TFieldControls;
 class TEditorHost;
 
 /// "Common Properties": the tags of one file or of many files of any format through one set
@@ -61,24 +62,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Control {
-        int row = -1;
-        QWidget* editor = nullptr;
-        QLabel* label = nullptr;
-        bool touched = false;
-    };
-
     QWidget* buildPage(EditorPage page);
-    QWidget* buildEditor(const CommonField& field, int row);
     QWidget* buildPicturePanel();
     void buildButtons(QVBoxLayout* layout);
-    void connectChanges(Control& control);
-    void fieldEdited(Control& control);
     void setModified();
-    void setMixedMark(QWidget* editor, bool mixed);
-    void setValue(const Control& control, const QString& value);
-    QString value(const Control& control) const;
-    void fillLanguageBox(QComboBox* box);
     void putLength();
 
     // pictures
@@ -94,7 +81,7 @@ private:
 
     TEditorHost& m_host;
     const LanguageList& m_languages;
-    std::vector<Control> m_controls;
+    TFieldControls* m_fields = nullptr;
     bool m_filling = false;
     bool m_modified = false;
     bool m_mass = false;
