@@ -84,8 +84,10 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
             if (QByteArrayView(fields[row].key) == "TLEN") {
                 connect(button, &QPushButton::clicked, this, &TFormCommonTag::putLength);
                 m_lengthButton = button;
-            } else
-                button->setEnabled(false); // the BPM counter comes with the format editors
+            } else {
+                connect(button, &QPushButton::clicked, this, &TFormCommonTag::countBpm);
+                m_bpmButton = button;
+            }
             shown = withButton(editor, button);
         }
         form->addRow(label, shown);
@@ -135,6 +137,9 @@ void TFormCommonTag::Reset(bool mass) {
     m_filling = true;
     m_mass = mass;
     m_fields->reset();
+    m_filePath.clear();
+    if (m_bpmButton)
+        m_bpmButton->setEnabled(false);
     m_pictureState = ValueState::Unheld;
     m_pictureFrames.clear();
     m_picturesTouched = false;
@@ -163,6 +168,21 @@ void TFormCommonTag::Fill(const CommonValues& values) {
     m_picturePanel->setEnabled(m_pictureState != ValueState::Unheld);
     m_picturePanel->setToolTip(m_pictureState == ValueState::Unheld ? unheld : QString());
     m_filling = false;
+}
+
+void TFormCommonTag::setFilePath(const QString& path) {
+    m_filePath = path;
+    m_bpmButton->setEnabled(!m_mass && !path.isEmpty());
+}
+
+void TFormCommonTag::countBpm() {
+    if (!m_bpmCounter)
+        return;
+    // The box changes only when the counter hands back a number.
+    const std::optional<QString> bpm = m_bpmCounter(this, m_filePath);
+    TFieldControls::Control* control = m_fields->find(commonFieldIndex(QStringLiteral("TBPM")));
+    if (bpm && control && control->editor->isEnabled())
+        m_fields->edit(*control, *bpm);
 }
 
 void TFormCommonTag::setStepping(bool previousEnabled, bool nextEnabled) {

@@ -4,6 +4,7 @@
 #include "editors/commonfields.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
     /// The length "..." button's value: the file's play time, or "Auto" when unset (mass).
     void setPlayTimeMs(std::optional<qint64> milliseconds) { m_playTimeMs = milliseconds; }
     void setStepping(bool previousEnabled, bool nextEnabled);
+    /// Opens the BPM counter for a file; the value for the BPM box, or none.
+    using BpmCounter = std::function<std::optional<QString>(QWidget* parent, const QString& path)>;
+    void setBpmCounter(BpmCounter counter) { m_bpmCounter = std::move(counter); }
+    /// The file shown alone (the BPM counter's); empty in mass mode.
+    void setFilePath(const QString& path);
 
     /// Something was edited: the first button reads "Ok".
     bool Modified() const { return m_modified; }
@@ -67,6 +73,7 @@ private:
     void buildButtons(QVBoxLayout* layout);
     void setModified();
     void putLength();
+    void countBpm();
 
     // pictures
     void fillPictureList();
@@ -99,6 +106,9 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_lengthButton = nullptr; ///< "..." beside the length: off with its field
+    QPushButton* m_bpmButton = nullptr;
+    BpmCounter m_bpmCounter;
+    QString m_filePath;
 };
 
 } // namespace editors
