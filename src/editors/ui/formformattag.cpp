@@ -59,6 +59,15 @@ QString elidedAtFront(const QLineEdit* box, const QString& text) {
     return room > 0 ? box->fontMetrics().elidedText(text, Qt::ElideLeft, room) : text;
 }
 
+/// The ID3v1 year and track hold digits only: a letter typed there has no effect.
+void takeDigitsOnly(const CommonField& field, QWidget* editor) {
+    const QByteArrayView key(field.key);
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    if (box && (key == "Year" || key == "Track"))
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(field.limit)), box));
+}
+
 } // namespace
 
 TFormFormatTag::TFormFormatTag(TagEditor editor, TEditorHost& host, const LanguageList& languages,
@@ -124,6 +133,8 @@ void TFormFormatTag::buildFields() {
         auto* label =
             new QLabel(m_host.text(QLatin1String(field.key) + "Label", QLatin1String(field.label)));
         QWidget* editor = m_fields->add(field, int(row), label, fieldChoices(field)).editor;
+        if (m_editor == TagEditor::Id3v1)
+            takeDigitsOnly(field, editor);
         forms[pageIndex]->addRow(label, withButton(field, editor));
     }
 }
@@ -265,16 +276,7 @@ void TFormFormatTag::putLength() {
 }
 
 TFormID3v1::TFormID3v1(TEditorHost& host, const LanguageList& languages, QWidget* parent)
-    : TFormFormatTag(TagEditor::Id3v1, host, languages, parent) {
-    // Only digits may be typed: the block holds the year as four characters.
-    for (const char* key : {"Year", "Track"}) {
-        const int row = editorFieldIndex(TagEditor::Id3v1, QLatin1String(key));
-        const int limit = editorFields(TagEditor::Id3v1)[size_t(row)].limit;
-        if (auto* box = qobject_cast<QLineEdit*>(fieldEditor(QLatin1String(key))))
-            box->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(limit)), box));
-    }
-}
+    : TFormFormatTag(TagEditor::Id3v1, host, languages, parent) {}
 
 TFormEditOGG::TFormEditOGG(TEditorHost& host, const LanguageList& languages, QWidget* parent)
     : TFormFormatTag(TagEditor::Ogg, host, languages, parent) {}
