@@ -159,8 +159,11 @@ void TFieldControls::show(Control& control, const FieldValue& shown, const QStri
 
 void TFieldControls::setMixedMark(QWidget* editor, bool mixed) {
     QPalette palette = editor->parentWidget() ? editor->parentWidget()->palette() : QPalette();
-    if (mixed)
+    if (mixed) {
         palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+        // A choice-only list paints its face with Button.
+        palette.setColor(QPalette::Button, palette.color(QPalette::ToolTipBase));
+    }
     editor->setPalette(palette);
     if (QLineEdit* line = lineEditOf(editor))
         line->setPalette(palette);

@@ -50,6 +50,8 @@ QLineEdit* readOnlyBox() {
     auto* box = new QLineEdit;
     box->setReadOnly(true);
     box->setFrame(false);
+    // Shown, not edited: the focus starts in the first field instead.
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -93,6 +95,8 @@ TFormFormatTag::TFormFormatTag(TagEditor editor, TEditorHost& host, const Langua
     layout->addWidget(m_tabs, 1);
     buildFields();
     buildButtons(layout);
+    // Room for a path and a 30-character title even in the small ID3v1 editor.
+    setMinimumWidth(460);
     TFormFormatTag::Reset(false);
 }
 

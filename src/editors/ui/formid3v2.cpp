@@ -39,6 +39,8 @@ QTreeWidget* listOf(const QString& name, const QStringList& headers) {
     list->setRootIsDecorated(false);
     list->setHeaderLabels(headers);
     list->header()->setStretchLastSection(true);
+    for (int column = 0; column + 1 < headers.size(); ++column)
+        list->setColumnWidth(column, list->fontMetrics().horizontalAdvance(headers[column]) + 32);
     return list;
 }
 
