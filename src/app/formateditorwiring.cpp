@@ -4,6 +4,7 @@
 #include "filelistmodel.h"
 #include "mainwindow.h"
 
+#include "editors/ui/autocorrecthook.h"
 #include "editors/ui/formbpmcounter.h"
 #include "editors/ui/formid3v2.h"
 #include "operations/listsession.h"
@@ -26,8 +27,9 @@ const std::pair<const char*, editors::TagEditor> kCommands[] = {
 
 TFormatEditorWiring::TFormatEditorWiring(TFormMain& window, editors::TEditorHost& host,
                                          const editors::LanguageList& languages,
+                                         editors::TAutoCorrectHook& hook,
                                          std::function<void()> editCommon)
-    : QObject(&window), m_window(window), m_host(host), m_languages(languages),
+    : QObject(&window), m_window(window), m_host(host), m_languages(languages), m_hook(hook),
       m_editCommon(std::move(editCommon)) {
     for (const auto& [name, editor] : kCommands)
         window.commands().setHandler(QLatin1String(name), [this, editor = editor] {

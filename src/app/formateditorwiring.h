@@ -9,6 +9,7 @@
 
 namespace editors {
 class LanguageList;
+class TAutoCorrectHook;
 class TEditorHost;
 class TFormBPMCounter;
 class TFormFormatTag;
@@ -24,9 +25,11 @@ class TFormMain;
 class TFormatEditorWiring : public QObject, private editors::TFormatEditSource {
     Q_OBJECT
 public:
-    /// `editCommon` opens the common editor on the selection (a selection of several kinds).
+    /// `editCommon` opens the common editor on the selection (a selection of several kinds);
+    /// `hook` attaches auto-correct to each editor as it is made.
     TFormatEditorWiring(TFormMain& window, editors::TEditorHost& host,
-                        const editors::LanguageList& languages, std::function<void()> editCommon);
+                        const editors::LanguageList& languages, editors::TAutoCorrectHook& hook,
+                        std::function<void()> editCommon);
     ~TFormatEditorWiring() override;
 
     /// The BPM counter the editors open; made on first use.
@@ -53,6 +56,7 @@ private:
     TFormMain& m_window;
     editors::TEditorHost& m_host;
     const editors::LanguageList& m_languages;
+    editors::TAutoCorrectHook& m_hook;
     std::function<void()> m_editCommon;
     std::map<editors::TagEditor, editors::TFormFormatTag*> m_forms;
     editors::TFormBPMCounter* m_bpm = nullptr;

@@ -68,7 +68,7 @@ TTagEditorWiring::TTagEditorWiring(TFormMain& window)
     const auto edit = [this] { editors::runCommonTagEditor(commonTagForm(), *this); };
     window.commands().setHandler(QStringLiteral("EditTag"), edit);
     window.commands().setHandler(QStringLiteral("EditCommon"), edit);
-    m_formatEditors = new TFormatEditorWiring(window, *m_host, m_languages, edit);
+    m_formatEditors = new TFormatEditorWiring(window, *m_host, m_languages, *m_hook, edit);
 }
 
 TTagEditorWiring::~TTagEditorWiring() {
