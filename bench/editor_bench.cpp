@@ -1,6 +1,7 @@
 // The common editor over many in-memory MPEG files that each hold a large front cover:
 // gathering the common values, one field applied to all, one cover added to all (memory
-// before saving).
+// before saving). Then the format editors: the ID3v2 editor's compare over the same files
+// and each editor's mass apply (ID3v1, ID3v2, Ogg, WMA files of their own).
 //
 //   editor-bench [--files N] [--cover-kb K] [--same-covers]
 //
@@ -8,6 +9,7 @@
 // picture list turns mixed at once); --same-covers gives every file equal bytes, so
 // gathering compares every cover in full.
 #include "editors/commonedit.h"
+#include "editors/formatedit.h"
 #include "editors/pictures.h"
 #include "operations/undolist.h"
 #include "tags/audiofile.h"
@@ -64,6 +66,51 @@ double seconds(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+QList<library::FileHandle> makeOtherFiles(int count, bool ogg) {
+    QList<library::FileHandle> files;
+    files.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto file = std::make_shared<tags::TMP3>();
+        file->setFormat(!ogg, ogg, false);
+        file->set(tags::Field::Title, QStringLiteral("Title %1").arg(i));
+        file->set(tags::Field::Album, QStringLiteral("Album %1").arg(i / 12));
+        file->setChanged(false);
+        files << file;
+    }
+    return files;
+}
+
+/// Each format editor's mass apply of one field over `files`.
+void benchFormatEditors(const QList<library::FileHandle>& mpegFiles, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    const editors::EditorValues values =
+        editors::gatherEditorValues(editors::TagEditor::Id3v2, mpegFiles);
+    std::printf("ID3v2 editor compare: %.3f s (target < 1 s), %d files\n", seconds(timer),
+                values.files);
+    const std::pair<editors::TagEditor, const char*> steps[] = {
+        {editors::TagEditor::Id3v1, "Album"},
+        {editors::TagEditor::Id3v2, "TALB"},
+        {editors::TagEditor::Ogg, "t_Album"},
+        {editors::TagEditor::Wma, "g_wszWMAlbumTitle"},
+    };
+    const QList<library::FileHandle> oggFiles = makeOtherFiles(count, true);
+    const QList<library::FileHandle> wmaFiles = makeOtherFiles(count, false);
+    for (const auto& [editor, key] : steps) {
+        editors::EditorEditSet edits;
+        edits.setField(editor, QLatin1String(key), QStringLiteral("Another album"));
+        const QList<library::FileHandle>& files = editor == editors::TagEditor::Ogg   ? oggFiles
+                                                  : editor == editors::TagEditor::Wma ? wmaFiles
+                                                                                      : mpegFiles;
+        operations::TUndoList undo;
+        timer.restart();
+        const operations::CommandReport report =
+            editors::applyEditorEdits(undo, editor, files, edits);
+        std::printf("%s: %.3f s (target < 2 s), %d changed\n",
+                    qPrintable(editors::massGroupName(editor)), seconds(timer), report.changed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +155,6 @@ int main(int argc, char** argv) {
     std::printf("one cover added to all: %.3f s, %d changed, %.1f MB more resident "
                 "(target < 40 MB)\n",
                 seconds(timer), report.changed, double(statusKiB("VmRSS") - beforeKb) / 1024);
+    benchFormatEditors(files, count);
     return 0;
 }

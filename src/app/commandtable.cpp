@@ -112,6 +112,8 @@ const QList<CommandSpec> kCommands = {
      T::None, 24, kChanges},
     {"EditWma", "Edit WMA Tag", "EditWMATag", "", PlainCommand, kList, R::EditWma, kTag, T::None,
      25, kChanges},
+    {"ActTagCaseEdit", "Edit OGG/WMA Tag", "", "", PlainCommand, kList, R::EditOggOrWma, kTag,
+     T::None, 0, kChanges},
     {"TagRemove", "Remove Tag", "", "", PlainCommand, kList, R::EditCommon, kTag, T::None, 50,
      SeparatorBefore | kChanges},
     {"CommonRemove", "Remove Tags", "", "", PlainCommand, kList, R::EditMixed, kTag, T::None, 51,
@@ -344,6 +346,8 @@ Availability availability(EnableRule rule, const CommandState& s) {
         return shownWhen(oggEditor);
     case R::EditWma:
         return shownWhen(wmaEditor);
+    case R::EditOggOrWma:
+        return {oggEditor || wmaEditor, true};
     case R::EditMixed: {
         const bool visible = tagged && !oggEditor && !wmaEditor && advanced;
         return {visible && s.selectedRows >= 2 && !s.selectionOneKind, visible};

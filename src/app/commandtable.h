@@ -66,6 +66,7 @@ enum class EnableRule {
     EditId3,           ///< ID3v1 or ID3v2 editing and removal
     EditOgg,           ///< Ogg editing and removal
     EditWma,           ///< WMA editing and removal
+    EditOggOrWma,      ///< the Ogg or WMA editor, whichever the focused row's kind has
     EditMixed,         ///< removal for a selection of several kinds
     EditTags,          ///< the editor for several kinds, and where a format editor is missing
     EditCommon,        ///< the common-mode editor

@@ -2,6 +2,7 @@
 
 #include "commandset.h"
 #include "filelistmodel.h"
+#include "formateditorwiring.h"
 #include "mainwindow.h"
 
 #include "editors/commonedit.h"
@@ -67,6 +68,7 @@ TTagEditorWiring::TTagEditorWiring(TFormMain& window)
     const auto edit = [this] { editors::runCommonTagEditor(commonTagForm(), *this); };
     window.commands().setHandler(QStringLiteral("EditTag"), edit);
     window.commands().setHandler(QStringLiteral("EditCommon"), edit);
+    m_formatEditors = new TFormatEditorWiring(window, *m_host, m_languages, *m_hook, edit);
 }
 
 TTagEditorWiring::~TTagEditorWiring() {
@@ -84,6 +86,9 @@ void TTagEditorWiring::attachTo(settings::TSettings& options) {
 editors::TFormCommonTag& TTagEditorWiring::commonTagForm() {
     if (!m_form) {
         m_form = new editors::TFormCommonTag(*m_host, m_languages, &m_window);
+        m_form->setBpmCounter([this](QWidget* parent, const QString& path) {
+            return m_formatEditors->countBpm(parent, path);
+        });
         m_hook->HookAutoCorrect(m_form);
     }
     return *m_form;

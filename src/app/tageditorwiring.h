@@ -20,8 +20,9 @@ class TFormCommonTag;
 namespace app {
 
 class TFormMain;
+class TFormatEditorWiring;
 
-/// Connects the main window to the common tag editor and auto-correct: the "Edit Tag" and
+/// Connects the main window to the tag editors and auto-correct: the "Edit Tag" and
 /// "Edit Tags" commands, the auto-correct list (read at start, written on the options'
 /// OK/Apply and at exit) and its hook on the window's boxes and in-place editors.
 class TTagEditorWiring : public QObject, private editors::TEditTagSource {
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<editors::TEditorHost> m_host;
     editors::TAutoCorrectHook* m_hook = nullptr;
     editors::TFormCommonTag* m_form = nullptr;
+    TFormatEditorWiring* m_formatEditors = nullptr; ///< the editors of one format each
 };
 
 } // namespace app

@@ -52,6 +52,8 @@ int runFixNames(const QStringList& args, Io io);
 int runExport(const QStringList& args, Io io);
 int runImport(const QStringList& args, Io io);
 int runEdit(const QStringList& args, Io io);
+/// edit --editor id3v1|id3v2|ogg|wma: one format's editor.
+int runFormatEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
 

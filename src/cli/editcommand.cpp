@@ -151,6 +151,8 @@ int applyEdits(const EditArgs& args, Io io) {
 } // namespace
 
 int runEdit(const QStringList& args, Io io) {
+    if (args.contains(QLatin1String("--editor")))
+        return runFormatEdit(args, io);
     EditArgs parsed;
     if (!parseEditArgs(args, parsed, io.err))
         return UsageError;

@@ -9,13 +9,6 @@ namespace editors {
 
 namespace {
 
-void mergeValue(FieldValue& shown, const QString& value) {
-    if (shown.state == ValueState::Unheld)
-        shown = {ValueState::Common, value};
-    else if (shown.state == ValueState::Common && shown.value != value)
-        shown = {ValueState::Mixed, QString()};
-}
-
 bool containsEvery(const QList<tags::TID3Frame>& a, const QList<tags::TID3Frame>& b) {
     for (const tags::TID3Frame& frame : a) {
         const bool found = std::any_of(b.begin(), b.end(), [&](const tags::TID3Frame& other) {
@@ -25,18 +18,6 @@ bool containsEvery(const QList<tags::TID3Frame>& a, const QList<tags::TID3Frame>
             return false;
     }
     return true;
-}
-
-void mergePictures(CommonValues& values, const QList<tags::TID3Frame>& pictures) {
-    if (values.pictureState == ValueState::Unheld) {
-        values.pictureState = ValueState::Common;
-        values.pictures = pictures;
-    } else if (values.pictureState == ValueState::Common &&
-               !(containsEvery(values.pictures, pictures) &&
-                 containsEvery(pictures, values.pictures))) {
-        values.pictureState = ValueState::Mixed;
-        values.pictures.clear();
-    }
 }
 
 /// The fields the list's common mode shows through the version-selected readers.
@@ -64,18 +45,7 @@ void gatherFile(tags::TMP3& file, CommonValues& values, bool versionValues) {
         if (layoutHolds(layout, fields[row]))
             mergeValue(values.fields[row], shownValue(file, fields[row], versionValues));
     if (holdsPictures(file))
-        mergePictures(values, pictureFrames(file));
-}
-
-bool isSingleLine(FieldKind kind) {
-    return kind != FieldKind::Comment && kind != FieldKind::Lyrics;
-}
-
-/// The value as stored in this file: trimmed, the length's "Auto" as the file's play time.
-QString storedValue(tags::TMP3& file, const CommonField& field, const QString& value) {
-    if (QByteArrayView(field.key) == "TLEN" && value == QLatin1String(kAutoLength))
-        return QString::number(qint64(file.stream().TimeLength) * 1000);
-    return isSingleLine(field.kind) ? value.trimmed() : value;
+        mergePictures(values.pictureState, values.pictures, pictureFrames(file));
 }
 
 /// In mixed mode the edit reaches both ID3 tags: a tag it brings into being starts from the
@@ -105,7 +75,38 @@ void deletePicturesOfType(tags::TID3v2& tag, int type) {
     }
 }
 
-void applyPictures(tags::TMP3& file, const CommonEditSet& edits) {
+bool isSingleLine(FieldKind kind) {
+    return kind != FieldKind::Comment && kind != FieldKind::Lyrics;
+}
+
+} // namespace
+
+QString storedFieldValue(tags::TMP3& file, const CommonField& field, const QString& value) {
+    if (QByteArrayView(field.key) == "TLEN" && value == QLatin1String(kAutoLength))
+        return QString::number(qint64(file.stream().TimeLength) * 1000);
+    return isSingleLine(field.kind) ? value.trimmed() : value;
+}
+
+void mergeValue(FieldValue& shown, const QString& value) {
+    if (shown.state == ValueState::Unheld)
+        shown = {ValueState::Common, value};
+    else if (shown.state == ValueState::Common && shown.value != value)
+        shown = {ValueState::Mixed, QString()};
+}
+
+void mergePictures(ValueState& state, QList<tags::TID3Frame>& shown,
+                   const QList<tags::TID3Frame>& pictures) {
+    if (state == ValueState::Unheld) {
+        state = ValueState::Common;
+        shown = pictures;
+    } else if (state == ValueState::Common &&
+               !(containsEvery(shown, pictures) && containsEvery(pictures, shown))) {
+        state = ValueState::Mixed;
+        shown.clear();
+    }
+}
+
+void applyPictureEdits(tags::TMP3& file, const CommonEditSet& edits) {
     tags::TID3v2& tag = file.ID3v2();
     if (edits.pictures) {
         tag.DeleteFrames("APIC");
@@ -120,8 +121,6 @@ void applyPictures(tags::TMP3& file, const CommonEditSet& edits) {
         tag.modified = true;
     }
 }
-
-} // namespace
 
 CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
                                 const operations::CommandProgress& progress, bool versionValues) {
@@ -163,7 +162,7 @@ tags::Status applyCommonEdits(tags::TMP3& file, const CommonEditSet& edits) {
     LyricsEdit lyrics;
     for (auto it = edits.fields.cbegin(); it != edits.fields.cend(); ++it) {
         const CommonField& field = fields[it.key()];
-        const QString value = storedValue(file, field, it.value());
+        const QString value = storedFieldValue(file, field, it.value());
         // The three parts of the lyrics frame go in together, so none is lost to the order.
         if (layout == TagLayout::Id3v2 && field.kind == FieldKind::LyricsLang)
             lyrics.language = value;
@@ -177,7 +176,7 @@ tags::Status applyCommonEdits(tags::TMP3& file, const CommonEditSet& edits) {
     if (lyrics.language || lyrics.description || lyrics.text)
         writeLyrics(file, lyrics);
     if (layout == TagLayout::Id3v2)
-        applyPictures(file, edits);
+        applyPictureEdits(file, edits);
     return {};
 }
 

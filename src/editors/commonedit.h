@@ -11,6 +11,8 @@
 
 namespace editors {
 
+struct CommonField;
+
 /// What the editor shows for a field or for the picture list over the edited files.
 enum class ValueState {
     Unheld, ///< no edited file's format has a place for it: shown disabled
@@ -22,6 +24,13 @@ struct FieldValue {
     ValueState state = ValueState::Unheld;
     QString value;
 };
+
+/// Takes one more file's value into what the editor shows: the first value is common, a
+/// different later one makes the field mixed.
+void mergeValue(FieldValue& shown, const QString& value);
+/// The same for a picture list: common while every file has the same pictures.
+void mergePictures(ValueState& state, QList<tags::TID3Frame>& shown,
+                   const QList<tags::TID3Frame>& pictures);
 
 /// The values the editor opens with, one per row of commonFields().
 struct CommonValues {
@@ -63,6 +72,13 @@ inline constexpr char kAutoLength[] = "Auto";
 /// mode an ID3v1 tag created by the edit takes the file's own values for untouched fields,
 /// and an ID3v2 tag created on a file that had only ID3v1 starts from that tag.
 tags::Status applyCommonEdits(tags::TMP3& file, const CommonEditSet& edits);
+
+/// The value as stored in this file: trimmed unless it has several lines, a length of
+/// kAutoLength as the file's play time.
+QString storedFieldValue(tags::TMP3& file, const CommonField& field, const QString& value);
+
+/// Applies the picture part of an edit set to an MPEG file's ID3v2 tag.
+void applyPictureEdits(tags::TMP3& file, const CommonEditSet& edits);
 
 /// The undo group of an apply.
 inline constexpr char kMassCommonSet[] = "MassCommonSet";

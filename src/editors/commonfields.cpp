@@ -372,6 +372,14 @@ void writeLyrics(tags::TMP3& file, const LyricsEdit& edit) {
                                    QLatin1String("\r\n") + parts.text);
 }
 
+QString readId3v2Field(tags::TMP3& file, const CommonField& field) {
+    return readV2(file, field);
+}
+
+void writeId3v2Field(tags::TMP3& file, const CommonField& field, const QString& value) {
+    writeV2(file, field, value);
+}
+
 void seedId3v1FromId3v2(tags::TMP3& file) {
     for (const CommonField& field : kFields)
         if (field.v1Field != kNoV1)

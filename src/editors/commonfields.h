@@ -11,7 +11,7 @@ class TMP3;
 namespace editors {
 
 /// The page of the common editor a field sits on.
-enum class EditorPage { Identification, Advanced, Lyrics };
+enum class EditorPage { Identification, Advanced, Lyrics, Streaming };
 
 /// How a field's value is read and written beyond plain text.
 enum class FieldKind {
@@ -23,6 +23,7 @@ enum class FieldKind {
     Lyrics,     ///< lyrics text (several lines)
     LyricsDesc, ///< description of the lyrics frame
     LyricsLang, ///< language of the lyrics frame
+    MusicMatch, ///< an ID3v2 comment named "MusicMatch_" plus the rest of the key after "MM_"
 };
 
 /// The tag layout an edit reaches in one file.
@@ -58,6 +59,11 @@ bool layoutHolds(TagLayout layout, const CommonField& field);
 QString readField(tags::TMP3& file, const CommonField& field);
 /// Writes one field into the file; an empty value removes it where the format can.
 void writeField(tags::TMP3& file, const CommonField& field, const QString& value);
+
+/// An MPEG file's ID3v2 value of a field, whatever the tag mode.
+QString readId3v2Field(tags::TMP3& file, const CommonField& field);
+/// Writes one field into the ID3v2 tag alone; an empty value removes it.
+void writeId3v2Field(tags::TMP3& file, const CommonField& field, const QString& value);
 
 /// An edit of the lyrics frame the editor shows (the first USLT): the parts not given keep
 /// the frame's own.

@@ -161,11 +161,15 @@ private slots:
         QTest::newRow("mp3 and ogg: ID3v1 editor off") << mixed << "EditID3v1" << false << true;
         QTest::newRow("mp3 and ogg: tags editor on") << mixed << "EditCommon" << true << true;
         QTest::newRow("mp3 and ogg: copy tag off") << mixed << "ActionCopyTag" << false << true;
+        QTest::newRow("mp3: Ogg/WMA editor off") << one << "ActTagCaseEdit" << false << true;
 
         CommandState ogg = one;
         ogg.focused = FileKind::Ogg;
         QTest::newRow("ogg: Ogg editor on") << ogg << "EditOgg" << true << true;
         QTest::newRow("ogg: ID3v2 editor off") << ogg << "EditID3v2" << false << true;
+        QTest::newRow("ogg: Ogg/WMA editor on") << ogg << "ActTagCaseEdit" << true << true;
+        QTest::newRow("mp3 and ogg: Ogg/WMA editor off")
+            << mixed << "ActTagCaseEdit" << false << true;
         ogg.oggEnabled = false;
         QTest::newRow("ogg switched off: Ogg editor hidden") << ogg << "EditOgg" << false << false;
 

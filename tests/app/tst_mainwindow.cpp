@@ -180,7 +180,7 @@ private slots:
         window.commands().setHandler(QStringLiteral("NoSuchCommand"), [] {});
     }
 
-    /// Until the format editors exist, every way into editing reaches the common editor; a
+    /// Where a format editor is missing, every way into editing reaches the common editor; a
     /// format editor that has a handler takes its files over.
     void editingReachesAnEditor_data() {
         QTest::addColumn<bool>("commonMode");
@@ -205,6 +205,9 @@ private slots:
         open(m_music->path());
         app::TCommandSet& commands = m_ui->window->commands();
         QStringList ran;
+        // A format editor without a handler stands for one not built.
+        for (const char* name : {"EditID3v1", "EditID3v2", "EditOgg", "EditWma"})
+            commands.setHandler(QLatin1String(name), nullptr);
         for (const QString& name : builtEditors + QStringList{"EditTag", "EditCommon"})
             commands.setHandler(name, [&ran, name] { ran << name; });
         if (commonMode)

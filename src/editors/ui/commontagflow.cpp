@@ -34,6 +34,7 @@ void editSeveral(TFormCommonTag& form, TEditTagSource& source,
         return;
     form.Reset(true);
     form.setPlayTimeMs(std::nullopt);
+    form.setFilePath({});
     form.Fill(values);
     if (form.exec() != QDialog::Accepted)
         return;
@@ -45,6 +46,7 @@ void editStepping(TFormCommonTag& form, TEditTagSource& source, library::FileHan
     while (file) {
         form.Reset(false);
         form.setPlayTimeMs(qint64(file->stream().TimeLength) * 1000);
+        form.setFilePath(file->FilePath());
         form.Fill(gatherCommonValues({file}, {}, source.versionValues()));
         const library::FileHandle previous = source.neighbour(file, -1);
         const library::FileHandle next = source.neighbour(file, +1);

@@ -3,6 +3,7 @@
 #include "editorhost.h"
 #include "editors/commonfields.h"
 #include "editors/languagelist.h"
+#include "fieldcontrols.h"
 #include "tags/genres.h"
 
 #include <QComboBox>
@@ -23,13 +24,6 @@ namespace {
 
 const char* const kPageCaptions[] = {"Identification", "Advanced", "Lyrics"};
 
-QLineEdit* lineEditOf(QWidget* editor) {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        return line;
-    auto* combo = qobject_cast<QComboBox*>(editor);
-    return combo ? combo->lineEdit() : nullptr;
-}
-
 /// A button "..." beside a field.
 QWidget* withButton(QWidget* editor, QPushButton* button) {
     auto* box = new QWidget;
@@ -49,6 +43,8 @@ TFormCommonTag::TFormCommonTag(TEditorHost& host, const LanguageList& languages,
     setWindowTitle(
         host.text(QStringLiteral("CommonProperties"), QStringLiteral("Common Properties")));
     setAcceptDrops(true);
+    m_fields = new TFieldControls(languages, controlName, this);
+    connect(m_fields, &TFieldControls::edited, this, &TFormCommonTag::setModified);
     auto* tabs = new QTabWidget;
     for (int page = 0; page < 3; ++page)
         tabs->addTab(buildPage(EditorPage(page)), host.text(QLatin1String(kPageCaptions[page]),
@@ -77,13 +73,10 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
             columns->addLayout(form, 1);
             inColumn = 1;
         }
-        Control control;
-        control.row = int(row);
-        control.editor = buildEditor(fields[row], int(row));
-        control.label = new QLabel(m_host.text(QLatin1String(fields[row].key) + "Label",
-                                               QLatin1String(fields[row].label)));
-        control.label->setBuddy(control.editor);
-        QWidget* shown = control.editor;
+        auto* label = new QLabel(m_host.text(QLatin1String(fields[row].key) + "Label",
+                                             QLatin1String(fields[row].label)));
+        QWidget* shown = m_fields->add(fields[row], int(row), label).editor;
+        QWidget* editor = shown;
         if (QByteArrayView(fields[row].key) == "TLEN" ||
             QByteArrayView(fields[row].key) == "TBPM") {
             auto* button = new QPushButton(QStringLiteral("..."));
@@ -91,69 +84,17 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
             if (QByteArrayView(fields[row].key) == "TLEN") {
                 connect(button, &QPushButton::clicked, this, &TFormCommonTag::putLength);
                 m_lengthButton = button;
-            } else
-                button->setEnabled(false); // the BPM counter comes with the format editors
-            shown = withButton(control.editor, button);
+            } else {
+                connect(button, &QPushButton::clicked, this, &TFormCommonTag::countBpm);
+                m_bpmButton = button;
+            }
+            shown = withButton(editor, button);
         }
-        form->addRow(control.label, shown);
-        m_controls.push_back(control);
+        form->addRow(label, shown);
     }
-    for (Control& control : m_controls)
-        connectChanges(control);
     if (page == EditorPage::Identification)
         columns->addWidget(buildPicturePanel());
     return widget;
-}
-
-QWidget* TFormCommonTag::buildEditor(const CommonField& field, int) {
-    QWidget* editor = nullptr;
-    switch (field.kind) {
-    case FieldKind::Comment:
-    case FieldKind::Lyrics: {
-        auto* text = new QPlainTextEdit;
-        text->setTabChangesFocus(true);
-        text->setMinimumHeight(field.kind == FieldKind::Lyrics ? 240 : 60);
-        editor = text;
-        break;
-    }
-    case FieldKind::Genre: {
-        auto* combo = new QComboBox;
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        QStringList names = tags::GenreNames::names();
-        names.sort(Qt::CaseInsensitive);
-        combo->addItems(names);
-        editor = combo;
-        break;
-    }
-    case FieldKind::Language:
-    case FieldKind::LyricsLang: {
-        auto* combo = new QComboBox;
-        fillLanguageBox(combo);
-        // Sized by its longest language name it would crowd the other column out.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(16);
-        editor = combo;
-        break;
-    }
-    default: {
-        auto* line = new QLineEdit;
-        // Bounds what is typed; setText shows longer values as they are.
-        if (field.limit > 0)
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("(.|\\n){0,%1}").arg(field.limit)), line));
-        editor = line;
-        break;
-    }
-    }
-    editor->setObjectName(controlName(field));
-    return editor;
-}
-
-void TFormCommonTag::fillLanguageBox(QComboBox* box) {
-    box->addItem(QString(), QString());
-    for (int i = 0; i < m_languages.count(); ++i)
-        box->addItem(m_languages.names()[i], m_languages.codeAt(i));
 }
 
 void TFormCommonTag::buildButtons(QVBoxLayout* layout) {
@@ -187,87 +128,18 @@ void TFormCommonTag::buildButtons(QVBoxLayout* layout) {
     }
 }
 
-void TFormCommonTag::connectChanges(Control& control) {
-    if (control.editor->property("varloConnected").toBool())
-        return;
-    control.editor->setProperty("varloConnected", true);
-    const int index = int(&control - m_controls.data());
-    const auto edited = [this, index] { fieldEdited(m_controls[size_t(index)]); };
-    if (auto* line = qobject_cast<QLineEdit*>(control.editor))
-        connect(line, &QLineEdit::textEdited, this, edited);
-    else if (auto* text = qobject_cast<QPlainTextEdit*>(control.editor))
-        connect(text, &QPlainTextEdit::textChanged, this, edited);
-    else if (auto* combo = qobject_cast<QComboBox*>(control.editor)) {
-        connect(combo, &QComboBox::currentIndexChanged, this, edited);
-        if (combo->isEditable())
-            connect(combo, &QComboBox::editTextChanged, this, edited);
-    }
-}
-
-void TFormCommonTag::fieldEdited(Control& control) {
-    if (m_filling)
-        return;
-    control.touched = true;
-    setMixedMark(control.editor, false);
-    setModified();
-}
-
 void TFormCommonTag::setModified() {
     m_modified = true;
     m_ok->setText(m_host.text("Ok", "Ok"));
 }
 
-void TFormCommonTag::setMixedMark(QWidget* editor, bool mixed) {
-    QPalette palette = editor->parentWidget() ? editor->parentWidget()->palette() : QPalette();
-    if (mixed)
-        palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    editor->setPalette(palette);
-    if (QLineEdit* line = lineEditOf(editor))
-        line->setPalette(palette);
-    editor->setProperty("mixed", mixed);
-}
-
-void TFormCommonTag::setValue(const Control& control, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(control.editor)) {
-        line->setText(text);
-        line->setCursorPosition(0);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control.editor)) {
-        plain->setPlainText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(control.editor)) {
-        if (combo->isEditable()) {
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-            return;
-        }
-        int index = combo->findData(text.toLower());
-        if (index < 0 && !text.isEmpty()) {
-            // A code the list lacks is shown as it stands and kept unless changed.
-            combo->addItem(text, text);
-            index = combo->count() - 1;
-        }
-        combo->setCurrentIndex(qMax(index, 0));
-    }
-}
-
-QString TFormCommonTag::value(const Control& control) const {
-    if (auto* line = qobject_cast<QLineEdit*>(control.editor))
-        return line->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control.editor))
-        return plain->toPlainText();
-    auto* combo = qobject_cast<QComboBox*>(control.editor);
-    return combo->isEditable() ? combo->currentText() : combo->currentData().toString();
-}
-
 void TFormCommonTag::Reset(bool mass) {
     m_filling = true;
     m_mass = mass;
-    for (Control& control : m_controls) {
-        control.touched = false;
-        setValue(control, QString());
-        setMixedMark(control.editor, false);
-        control.editor->setEnabled(true);
-        control.editor->setToolTip({});
-    }
+    m_fields->reset();
+    m_filePath.clear();
+    if (m_bpmButton)
+        m_bpmButton->setEnabled(false);
     m_pictureState = ValueState::Unheld;
     m_pictureFrames.clear();
     m_picturesTouched = false;
@@ -283,13 +155,9 @@ void TFormCommonTag::Fill(const CommonValues& values) {
     m_filling = true;
     const QString unheld = m_host.text(QStringLiteral("FieldNotHeld"),
                                        QStringLiteral("No edited file's format holds this field"));
-    for (Control& control : m_controls) {
+    for (TFieldControls::Control& control : m_fields->controls()) {
         const FieldValue& shown = values.fields[size_t(control.row)];
-        setValue(control, shown.value);
-        setMixedMark(control.editor, shown.state == ValueState::Mixed);
-        control.editor->setEnabled(shown.state != ValueState::Unheld);
-        control.label->setEnabled(shown.state != ValueState::Unheld);
-        control.editor->setToolTip(shown.state == ValueState::Unheld ? unheld : QString());
+        m_fields->show(control, shown, unheld);
         if (control.row == commonFieldIndex(QStringLiteral("TLEN")))
             m_lengthButton->setEnabled(shown.state != ValueState::Unheld);
     }
@@ -302,6 +170,21 @@ void TFormCommonTag::Fill(const CommonValues& values) {
     m_filling = false;
 }
 
+void TFormCommonTag::setFilePath(const QString& path) {
+    m_filePath = path;
+    m_bpmButton->setEnabled(!m_mass && !path.isEmpty());
+}
+
+void TFormCommonTag::countBpm() {
+    if (!m_bpmCounter)
+        return;
+    // The box changes only when the counter hands back a number.
+    const std::optional<QString> bpm = m_bpmCounter(this, m_filePath);
+    TFieldControls::Control* control = m_fields->find(commonFieldIndex(QStringLiteral("TBPM")));
+    if (bpm && control && control->editor->isEnabled())
+        m_fields->edit(*control, *bpm);
+}
+
 void TFormCommonTag::setStepping(bool previousEnabled, bool nextEnabled) {
     m_previous->setEnabled(previousEnabled);
     m_next->setEnabled(nextEnabled);
@@ -309,9 +192,7 @@ void TFormCommonTag::setStepping(bool previousEnabled, bool nextEnabled) {
 
 CommonEditSet TFormCommonTag::edits() const {
     CommonEditSet edits;
-    for (const Control& control : m_controls)
-        if (control.touched && control.editor->isEnabled())
-            edits.fields.insert(control.row, value(control));
+    edits.fields = m_fields->edits();
     if (m_picturesTouched) {
         if (m_pictureState == ValueState::Mixed)
             edits.addedPictures = m_pictureFrames;
@@ -322,27 +203,18 @@ CommonEditSet TFormCommonTag::edits() const {
 }
 
 QWidget* TFormCommonTag::fieldEditor(const QString& key) const {
-    const int row = commonFieldIndex(key);
-    for (const Control& control : m_controls)
-        if (control.row == row)
-            return control.editor;
-    return nullptr;
+    const TFieldControls::Control* control = m_fields->find(commonFieldIndex(key));
+    return control ? control->editor : nullptr;
 }
 
 bool TFormCommonTag::isMixedMarked(const QString& key) const {
-    QWidget* editor = fieldEditor(key);
-    return editor && editor->property("mixed").toBool();
+    return TFieldControls::isMixedMarked(fieldEditor(key));
 }
 
 void TFormCommonTag::putLength() {
-    const int row = commonFieldIndex(QStringLiteral("TLEN"));
-    for (Control& control : m_controls) {
-        if (control.row != row)
-            continue;
-        setValue(control, m_playTimeMs && !m_mass ? QString::number(*m_playTimeMs)
-                                                  : QLatin1String(kAutoLength));
-        fieldEdited(control);
-    }
+    if (TFieldControls::Control* control = m_fields->find(commonFieldIndex(QStringLiteral("TLEN"))))
+        m_fields->edit(*control, m_playTimeMs && !m_mass ? QString::number(*m_playTimeMs)
+                                                         : QLatin1String(kAutoLength));
 }
 
 } // namespace editors

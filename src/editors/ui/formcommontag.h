@@ -4,6 +4,7 @@
 #include "editors/commonfields.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace editors {
 
 class LanguageList;
 class TCoverImage;
+class TFieldControls;
 class TEditorHost;
 
 /// "Common Properties": the tags of one file or of many files of any format through one set
@@ -42,6 +44,11 @@ public:
     /// The length "..." button's value: the file's play time, or "Auto" when unset (mass).
     void setPlayTimeMs(std::optional<qint64> milliseconds) { m_playTimeMs = milliseconds; }
     void setStepping(bool previousEnabled, bool nextEnabled);
+    /// Opens the BPM counter for a file; the value for the BPM box, or none.
+    using BpmCounter = std::function<std::optional<QString>(QWidget* parent, const QString& path)>;
+    void setBpmCounter(BpmCounter counter) { m_bpmCounter = std::move(counter); }
+    /// The file shown alone (the BPM counter's); empty in mass mode.
+    void setFilePath(const QString& path);
 
     /// Something was edited: the first button reads "Ok".
     bool Modified() const { return m_modified; }
@@ -61,25 +68,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Control {
-        int row = -1;
-        QWidget* editor = nullptr;
-        QLabel* label = nullptr;
-        bool touched = false;
-    };
-
     QWidget* buildPage(EditorPage page);
-    QWidget* buildEditor(const CommonField& field, int row);
     QWidget* buildPicturePanel();
     void buildButtons(QVBoxLayout* layout);
-    void connectChanges(Control& control);
-    void fieldEdited(Control& control);
     void setModified();
-    void setMixedMark(QWidget* editor, bool mixed);
-    void setValue(const Control& control, const QString& value);
-    QString value(const Control& control) const;
-    void fillLanguageBox(QComboBox* box);
     void putLength();
+    void countBpm();
 
     // pictures
     void fillPictureList();
@@ -94,7 +88,7 @@ private:
 
     TEditorHost& m_host;
     const LanguageList& m_languages;
-    std::vector<Control> m_controls;
+    TFieldControls* m_fields = nullptr;
     bool m_filling = false;
     bool m_modified = false;
     bool m_mass = false;
@@ -112,6 +106,9 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_lengthButton = nullptr; ///< "..." beside the length: off with its field
+    QPushButton* m_bpmButton = nullptr;
+    BpmCounter m_bpmCounter;
+    QString m_filePath;
 };
 
 } // namespace editors
