@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <mutex>
+
 namespace operations {
 
 namespace {
@@ -21,6 +23,10 @@ void ensureHomeTrashParent() {
 } // namespace
 
 QStringList moveToTrash(const QStringList& paths) {
+    // Qt creates the trash's folders on first use and fails when another thread creates them
+    // at the same moment (the import finishes several copies at once).
+    static std::mutex trashing;
+    const std::lock_guard lock(trashing);
     ensureHomeTrashParent();
     QStringList failed;
     for (const QString& path : paths)

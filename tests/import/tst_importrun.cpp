@@ -33,6 +33,7 @@ private slots:
     void stopMidFileLeavesNoFile();
     void dryRunTouchesNothing();
     void copyFromAnotherFileSystem();
+    void manyReplacedAtOnceIntoAnEmptyTrash();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -252,6 +253,26 @@ void TstImportRun::copyFromAnotherFileSystem() {
     const ImportReport report = importing::TImportRun(settings, {}).run();
     QCOMPARE(outcomes(report), QStringList{"copied track.mp3"});
     QVERIFY(fileBytes(m_destination + "/track.mp3") == bytes);
+}
+
+void TstImportRun::manyReplacedAtOnceIntoAnEmptyTrash() {
+    // Several copies are finished at once; the first ones to replace a file create the trash.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash")
+        .removeRecursively();
+    ImportSettings settings;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("/%1.mp3").arg(i);
+        QVERIFY(writeBytes(m_source + name, "new"));
+        QVERIFY(writeBytes(m_destination + name, "old"));
+        settings.sources << m_source + name;
+    }
+    settings.destination = m_destination;
+    importing::ImportCallbacks callbacks;
+    callbacks.askConflict = [](const importing::ConflictQuestion&) {
+        return ConflictAnswer::OverwriteAll;
+    };
+    const ImportReport report = importing::TImportRun(settings, callbacks).run();
+    QCOMPARE(report.count(Outcome::Replaced), 12);
 }
 
 QTEST_GUILESS_MAIN(TstImportRun)
