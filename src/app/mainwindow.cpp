@@ -3,6 +3,7 @@
 #include "filelistmodel.h"
 #include "folderplaces.h"
 #include "playerhandoff.h"
+#include "playlists/playlistlines.h"
 #include "prompter.h"
 #include "searchpage.h"
 #include "searchpane.h"
@@ -141,9 +142,7 @@ void TFormMain::showPage(int page) {
 void TFormMain::createFolderTree() {
     m_folderModel = new QFileSystemModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    m_folderModel->setNameFilters({QStringLiteral("*.m3u"), QStringLiteral("*.M3U"),
-                                   QStringLiteral("*.pls"), QStringLiteral("*.PLS"),
-                                   QStringLiteral("*.fls"), QStringLiteral("*.FLS")});
+    m_folderModel->setNameFilters(playlists::playlistNameFilters());
     m_folderModel->setNameFilterDisables(false);
     m_folderModel->setReadOnly(false);
     m_folderModel->setRootPath(QDir::rootPath());

@@ -42,7 +42,7 @@ public:
                        std::unique_ptr<TPrompter> prompter = nullptr);
     ~TFormMain() override;
 
-    /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") in the file list. Ignored
+    /// Opens a folder or a playlist file (".m3u", ".m3u8", ".pls", ".fls") in the file list. Ignored
     /// until the window is ready and when the path is already open.
     void openPath(const QString& path);
     /// The session of the list on the active page (folder or search): commands, undo and
