@@ -1,5 +1,7 @@
 #include "playlists/playlist.h"
+#include "playlists/playlistappend.h"
 #include "playlists/playlistfiles.h"
+#include "playlists/playlisttransfer.h"
 
 #include "testsupport.h"
 
@@ -31,6 +33,9 @@ private slots:
     void findsLimitIndex();
     void removesAndMovesInOnePass();
     void sizesAreSixtyFourBit();
+    void appendsKeepingBytes_data();
+    void appendsKeepingBytes();
+    void transferNeverOverwrites();
 };
 
 namespace {
@@ -302,6 +307,81 @@ void TstPlayList::sizesAreSixtyFourBit() {
     QCOMPARE(list.TotalSize(), 9LL * 1024 * 1024 * 1024);
     QCOMPARE(
         list.FindLimitIndex(LimitType::MegaBytes, limitInBaseUnits(LimitType::MegaBytes, 7000)), 2);
+}
+
+void TstPlayList::appendsKeepingBytes_data() {
+    // "%L" stands for the playlist's folder.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("m3u without final line end")
+        << "l.m3u" << QByteArray("#EXTM3U\nold.mp3")
+        << QByteArray("#EXTM3U\nold.mp3\r\n#EXTINF:185,New\r\nnew.mp3\r\n#EXTINF:0,Hash\r\n"
+                      "./#hash.mp3\r\n");
+    QTest::newRow("new m3u gets a header")
+        << "l.m3u" << QByteArray()
+        << QByteArray("#EXTM3U\r\n#EXTINF:185,New\r\nnew.mp3\r\n#EXTINF:0,Hash\r\n"
+                      "./#hash.mp3\r\n");
+    QTest::newRow("pls numbered after the highest, inserted after the last entry")
+        << "l.pls"
+        << QByteArray("[playlist]\nFile3=c.mp3\nFile1=a.mp3\nLength1=5\nNumberOfEntries=2\n"
+                      "Version=2\nX=y\n")
+        << QByteArray("[playlist]\nFile3=c.mp3\nFile1=a.mp3\nLength1=5\n"
+                      "File4=%L/new.mp3\r\nTitle4=New\r\nLength4=185\r\n"
+                      "File5=%L/#hash.mp3\r\nTitle5=Hash\r\nLength5=0\r\n"
+                      "NumberOfEntries=5\r\nVersion=2\nX=y\n");
+}
+
+void TstPlayList::appendsKeepingBytes() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!before.isEmpty())
+        QVERIFY(writeBytes(path, before));
+    const QList<PlaylistEntry> entries = {{dir.filePath(QStringLiteral("new.mp3")), "New", 185},
+                                          {dir.filePath(QStringLiteral("#hash.mp3")), "Hash", 0},
+                                          {QStringLiteral("/m/a\nb.mp3"), "Bad", 1}};
+    const AppendResult result = appendToPlaylistFile(path, entries);
+    QVERIFY(result.status);
+    QCOMPARE(result.appended, 2);
+    QCOMPARE(result.refusedPaths.size(), 1);
+    QCOMPARE(fileBytes(path), after.replace("%L", QFile::encodeName(dir.path())));
+    const QString fls = dir.filePath(QStringLiteral("f.fls"));
+    QVERIFY(writeBytes(fls, "File1=/m/a.mp3\n"));
+    QVERIFY(!appendToPlaylistFile(fls, entries).status);
+    QCOMPARE(fileBytes(fls), QByteArray("File1=/m/a.mp3\n"));
+}
+
+void TstPlayList::transferNeverOverwrites() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("a/song.mp3")), "one"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("b/song.mp3")), "two"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("c/taken.mp3")), "new"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("d/over.mp3")), "over limit"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("out/taken.mp3")), "old"));
+    TPlayList list = listOf(
+        {dir.filePath(QStringLiteral("a/song.mp3")), dir.filePath(QStringLiteral("missing.mp3")),
+         dir.filePath(QStringLiteral("b/song.mp3")), dir.filePath(QStringLiteral("c/taken.mp3")),
+         dir.filePath(QStringLiteral("d/over.mp3"))});
+    list.CalcLimitsEnabled = true;
+    list.limitType = LimitType::Files;
+    list.Limit = 3;
+    const TransferReport report = transferFiles(transferItems(list), target);
+    QStringList outcomes;
+    for (const TransferLine& line : report.lines)
+        outcomes << outcomeName(line.outcome) + QLatin1Char(' ') +
+                        QFileInfo(line.target).fileName();
+    QCOMPARE(outcomes,
+             (QStringList{"copied song.mp3", "renamed song (1).mp3", "skipped taken.mp3"}));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("out/song (1).mp3"))), QByteArray("two"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("out/taken.mp3"))), QByteArray("old"));
+    const TransferReport stopped = transferFiles({list.item(4)}, target, [] { return true; });
+    QVERIFY(stopped.stopped);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstPlayList)
