@@ -1,8 +1,10 @@
 // The built-in player behind the main window's player commands.
 #include "builtinplayer.h"
 
+#include "library/folderwalk.h"
 #include "playlists/media/mediabackend.h"
 #include "playlists/playlistfiles.h"
+#include "playlists/playlistreader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,12 +147,25 @@ playlists::PlaylistWriteResult TBuiltInPlayer::saveList() {
     return m_controler->SaveList(path);
 }
 
-void TBuiltInPlayer::addFilesInBackground(const QStringList& paths) {
-    if (m_adder || paths.isEmpty())
+void TBuiltInPlayer::addFilesInBackground(const QStringList& given, const QStringList& extensions,
+                                          int row) {
+    if (m_adder || given.isEmpty())
         return;
     m_stopAdding = false;
     auto items = std::make_shared<QList<playlists::PlayListItemPtr>>();
-    m_adder = QThread::create([this, paths, items] {
+    m_adder = QThread::create([this, given, extensions, items] {
+        QStringList paths;
+        for (const QString& path : given) {
+            if (QFileInfo(path).isDir())
+                paths << library::audioFilesIn(path, true,
+                                               extensions.isEmpty() ? library::audioExtensions()
+                                                                    : extensions)
+                             .files;
+            else if (playlists::isPlaylistFile(path))
+                paths << playlists::readPlaylistPaths(path, [this] { return bool(m_stopAdding); });
+            else
+                paths << path;
+        }
         for (int i = 0; i < paths.size() && !m_stopAdding; ++i) {
             if (auto item = playlists::makePlayListItem(paths.at(i), true))
                 *items << item;
@@ -158,9 +173,12 @@ void TBuiltInPlayer::addFilesInBackground(const QStringList& paths) {
                 emit addingProgress(i + 1, int(paths.size()));
         }
     });
-    connect(m_adder, &QThread::finished, this, [this, items] {
+    connect(m_adder, &QThread::finished, this, [this, items, row] {
         finishWorker(m_adder);
-        m_controler->AddItems(*items);
+        if (row < 0)
+            m_controler->AddItems(*items);
+        else
+            m_controler->InsertItems(*items, row);
         emit addingFinished();
     });
     m_adder->start();

@@ -41,8 +41,11 @@ public:
     playlists::PlaylistWriteResult saveList();
     QString listPath() const;
 
-    /// Reads tags of `paths` on a worker and appends the files; `stop()` ends it early.
-    void addFilesInBackground(const QStringList& paths);
+    /// On a worker: expands folders (their files with one of `extensions`, symlinked folders
+    /// skipped) and playlists (their entries), reads the tags, then inserts the files before
+    /// `row` (-1: at the end). stopAdding() ends it early.
+    void addFilesInBackground(const QStringList& paths, const QStringList& extensions = {},
+                              int row = -1);
     void stopAdding();
     bool isAdding() const { return m_adder != nullptr; }
 

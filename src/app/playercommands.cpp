@@ -6,15 +6,31 @@
 #include "mainwindow.h"
 #include "tags/audiofile.h"
 
+#include "playlists/ui/formplaylist.h"
+#include "playlists/ui/frameplaylistplayer.h"
+#include "playlists/ui/playerlistmodel.h"
+#include "settings/appcontext.h"
+#include "settings/registrysave.h"
+
 #include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSlider>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace app {
 
 namespace {
 
 constexpr int kStatusMs = 5000;
+/// The position bar counts in steps of five seconds.
+constexpr qint64 kStepMs = 5000;
+const QString kVolumeControl = QStringLiteral("VolumeControl");
+const QString kMuteKey = QStringLiteral("CheckBoxMute");
+const QString kVolumeKey = QStringLiteral("TrackBar");
 
 } // namespace
 
@@ -57,6 +73,103 @@ TPlayerCommands::TPlayerCommands(TFormMain& window, TBuiltInPlayer& player)
                                           kStatusMs);
     });
     c.setStartPercent(window.options().playerStartPerc());
+    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("PlayerToolBar")))
+        buildToolBarWidgets(*bar);
+    connect(&c.backend(), &playlists::AudioBackend::progress, this,
+            [this](int, qint64 duration, qint64 position) { showProgress(duration, position); });
+}
+
+void TPlayerCommands::buildToolBarWidgets(QToolBar& bar) {
+    settings::TRegistrySave& store = m_window.context().store();
+    m_position = new QSlider(Qt::Horizontal, &bar);
+    m_position->setObjectName(QStringLiteral("PlayerPosition"));
+    m_position->setFixedWidth(120);
+    m_position->setEnabled(false);
+    m_time = new QLabel(QStringLiteral("--:--"), &bar);
+    m_time->setObjectName(QStringLiteral("PlayerTime"));
+    m_time->setTextFormat(Qt::PlainText);
+    m_volume = new QSlider(Qt::Horizontal, &bar);
+    m_volume->setObjectName(QStringLiteral("PlayerVolume"));
+    m_volume->setRange(0, 100);
+    m_volume->setFixedWidth(70);
+    m_volume->setToolTip(tr("Volume"));
+    m_mute = new QToolButton(&bar);
+    m_mute->setObjectName(QStringLiteral("PlayerMute"));
+    m_mute->setText(tr("Mute"));
+    m_mute->setCheckable(true);
+    m_playListButton = new QToolButton(&bar);
+    m_playListButton->setObjectName(QStringLiteral("PlayerPlayListButton"));
+    m_playListButton->setText(tr("Play List"));
+    m_playListButton->setCheckable(true);
+    bar.addSeparator();
+    bar.addWidget(m_position);
+    bar.addWidget(m_time);
+    bar.addSeparator();
+    bar.addWidget(m_mute);
+    bar.addWidget(m_volume);
+    bar.addWidget(m_playListButton);
+
+    m_volume->setValue(store.readControl(kVolumeControl, kVolumeKey).value_or(100).toInt());
+    m_mute->setChecked(store.readControl(kVolumeControl, kMuteKey).value_or(false).toBool());
+    m_player.controler().setVolume(m_volume->value());
+    m_player.controler().setMuted(m_mute->isChecked());
+    connect(m_volume, &QSlider::valueChanged, this, &TPlayerCommands::setVolume);
+    connect(m_mute, &QToolButton::toggled, this, &TPlayerCommands::setMuted);
+    connect(m_position, &QSlider::sliderMoved, this, [this](int value) {
+        m_player.controler().backend().seekToFraction(value, m_position->maximum());
+    });
+    connect(m_playListButton, &QToolButton::clicked, this, &TPlayerCommands::togglePlayList);
+}
+
+void TPlayerCommands::showProgress(qint64 durationMs, qint64 positionMs) {
+    if (!m_position)
+        return;
+    const QSignalBlocker blocker(m_position);
+    m_position->setEnabled(durationMs > 0);
+    m_position->setMaximum(int(durationMs / kStepMs));
+    m_position->setValue(int(positionMs / kStepMs));
+    m_time->setText(durationMs > 0 ? playlists::TPlayerListModel::playTime(positionMs / 1000)
+                                   : QStringLiteral("--:--"));
+}
+
+void TPlayerCommands::setVolume(int percent) {
+    m_player.controler().setVolume(percent);
+    m_window.context().store().writeControl(kVolumeControl, kVolumeKey, percent);
+}
+
+void TPlayerCommands::setMuted(bool muted) {
+    m_player.controler().setMuted(muted);
+    m_window.context().store().writeControl(kVolumeControl, kMuteKey, muted);
+}
+
+void TPlayerCommands::togglePlayList() {
+    if (m_playList && m_playList->isVisible()) {
+        m_playList->hide();
+        m_playListButton->setChecked(false);
+        return;
+    }
+    if (!m_playList) {
+        m_playList = new playlists::TFormPlayList(m_player.controler(), &m_window);
+        connect(&m_playList->frame(), &playlists::TFramePlayListPlayer::filesDropped, this,
+                &TPlayerCommands::addDropped);
+        connect(&m_playList->frame(), &playlists::TFramePlayListPlayer::addRequested, this, [this] {
+            const QStringList files = QFileDialog::getOpenFileNames(
+                &m_window, tr("Add"), QString(),
+                tr("Media files (*.mp3 *.wma *.ogg *.wav *.m3u *.m3u8 *.pls *.fls)"));
+            addDropped(files, -1);
+        });
+    }
+    const QRect anchor(m_playListButton->mapToGlobal(QPoint(0, 0)), m_playListButton->size());
+    const QWidget* bar = m_playListButton->parentWidget();
+    m_playList->unfoldFrom(anchor, bar ? bar->height() : 0);
+    m_playListButton->setChecked(true);
+}
+
+void TPlayerCommands::addDropped(const QStringList& paths, int row) {
+    QStringList extensions;
+    for (const QString& extension : m_window.options().extensions())
+        extensions << extension.toLower();
+    m_player.addFilesInBackground(paths, extensions, row);
 }
 
 QStringList TPlayerCommands::selectedPaths() const {
@@ -81,7 +194,7 @@ void TPlayerCommands::playSelection() {
 }
 
 void TPlayerCommands::addSelection() {
-    m_player.addFilesInBackground(selectedPaths());
+    addDropped(selectedPaths(), -1);
 }
 
 void TPlayerCommands::showText(const QString& key, const QString& detail) {

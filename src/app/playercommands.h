@@ -1,6 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QSlider;
+class QToolBar;
+class QToolButton;
+
+namespace playlists {
+class TFormPlayList;
+}
 
 namespace app {
 
@@ -21,9 +31,21 @@ private:
     QStringList selectedPaths() const;
     bool sayWhenSilent();
     void showText(const QString& key, const QString& detail = {});
+    void buildToolBarWidgets(QToolBar& bar);
+    void showProgress(qint64 durationMs, qint64 positionMs);
+    void setVolume(int percent);
+    void setMuted(bool muted);
+    void togglePlayList();
+    void addDropped(const QStringList& paths, int row);
 
     TFormMain& m_window;
     TBuiltInPlayer& m_player;
+    QSlider* m_position = nullptr;
+    QLabel* m_time = nullptr;
+    QSlider* m_volume = nullptr;
+    QToolButton* m_mute = nullptr;
+    QToolButton* m_playListButton = nullptr;
+    QPointer<playlists::TFormPlayList> m_playList;
 };
 
 } // namespace app
