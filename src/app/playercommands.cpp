@@ -56,6 +56,15 @@ TPlayerCommands::TPlayerCommands(TFormMain& window, TBuiltInPlayer& player)
     toggle("InternalPlayerSwichShuffling", [&c](bool on) { c.SetShuffle(on); });
     toggle("InternalPlayerSwichRepeating", [&c](bool on) { c.SetRepeat(on); });
     toggle("InternalPlayerSwichPreview", [&c](bool on) { c.SetPreview(on); });
+    // The two placements exclude each other; the toolbar follows its command's check.
+    const auto placement = [&commands](const char* chosen, const char* other) {
+        commands.setHandler(QLatin1String(chosen), [&commands, chosen, other] {
+            commands.action(QLatin1String(chosen))->setChecked(true);
+            commands.action(QLatin1String(other))->setChecked(false);
+        });
+    };
+    placement("InternalPlayerIntegratedInToolBar", "InternalPLayerIntegratedInFileSummary");
+    placement("InternalPLayerIntegratedInFileSummary", "InternalPlayerIntegratedInToolBar");
 
     connect(&c, &playlists::TIPlayerControler::playStarted, this, [this](const QString& path) {
         showText(QStringLiteral("PlayerPlaying"), QFileInfo(path).fileName());
@@ -73,8 +82,11 @@ TPlayerCommands::TPlayerCommands(TFormMain& window, TBuiltInPlayer& player)
                                           kStatusMs);
     });
     c.setStartPercent(window.options().playerStartPerc());
-    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("PlayerToolBar")))
+    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("PlayerToolBar"))) {
         buildToolBarWidgets(*bar);
+        // Its position bar and volume need the width a shared row does not leave.
+        window.insertToolBarBreak(bar);
+    }
     connect(&c.backend(), &playlists::AudioBackend::progress, this,
             [this](int, qint64 duration, qint64 position) { showProgress(duration, position); });
 }

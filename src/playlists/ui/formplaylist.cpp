@@ -35,7 +35,9 @@ TFormPlayList::TFormPlayList(TIPlayerControler& controler, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_frame);
-    setStyleSheet(QStringLiteral("#FormPlayList { border: 1px solid palette(mid); }"));
+    // Frameless: a line of its own keeps it apart from the window below.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#FormPlayList { border: 1px solid palette(dark); }"));
     m_unfold = new QPropertyAnimation(this, "geometry", this);
     m_unfold->setDuration(kUnfoldMs);
     resize(kListSize);
