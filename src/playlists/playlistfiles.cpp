@@ -57,7 +57,10 @@ public:
         if (!splitKeyLine(line, keyLine))
             return;
         for (const Key& key : keys()) {
-            if (line.left(key.word.size()).trimmed().compare(key.word, Qt::CaseInsensitive) != 0)
+            if (QStringView(line)
+                    .left(key.word.size())
+                    .trimmed()
+                    .compare(key.word, Qt::CaseInsensitive) != 0)
                 continue;
             const QString value = keyLine.value.isEmpty() ? key.fallback : keyLine.value;
             if (const QString problem = (this->*key.apply)(keyLine.key.mid(key.word.size()), value);
