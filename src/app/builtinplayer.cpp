@@ -103,7 +103,14 @@ void TBuiltInPlayer::finishWorker(QThread*& thread) {
 }
 
 void TBuiltInPlayer::appendAsCurrent(const QString& path) {
-    m_controler->AddFile(path);
+    // A handed-over file joins even when its tags cannot be read: the back end may still play it.
+    playlists::PlayListItemPtr item = playlists::makePlayListItem(path, true);
+    if (!item)
+        item = playlists::makePlayListItem(path, false);
+    if (!item->Exists)
+        return;
+    m_controler->List().AddItem(item);
+    m_controler->SetIndex(m_controler->List().Count() - 1);
     m_controler->NotifyListChanged();
 }
 
