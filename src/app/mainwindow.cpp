@@ -1,8 +1,9 @@
 #include "mainwindow.h"
 
+#include "builtinplayer.h"
 #include "filelistmodel.h"
 #include "folderplaces.h"
-#include "playerhandoff.h"
+#include "playlists/playlistlines.h"
 #include "prompter.h"
 #include "searchpage.h"
 #include "searchpane.h"
@@ -31,31 +32,17 @@
 
 namespace app {
 
-namespace {
-
-/// Stands in until the built-in player exists: remembers the list it was handed.
-class PendingPlayerList : public PlayerHandOff {
-public:
-    void appendAsCurrent(const QString& path) override {
-        m_files.append(path);
-        m_current = m_files.size() - 1;
-    }
-    bool hasCurrent() const override { return m_current >= 0; }
-    void play(const QString&) override {}
-
-private:
-    QStringList m_files;
-    qsizetype m_current = -1;
-};
-
-} // namespace
+PlayerHandOff& TFormMain::player() {
+    return *m_player;
+}
 
 TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
                      std::unique_ptr<TPrompter> prompter)
     : QMainWindow(parent), m_context(context),
       m_prompter(prompter ? std::move(prompter) : std::make_unique<TMessageBoxPrompter>(this)),
       m_session(std::make_unique<operations::TListSession>(context, *m_prompter)),
-      m_player(std::make_unique<PendingPlayerList>()) {
+      m_player(std::make_unique<TBuiltInPlayer>(
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Varlo"));
 
@@ -125,6 +112,7 @@ TFormMain::~TFormMain() {
 
 void TFormMain::setReady() {
     m_ready = true;
+    m_player->loadSavedList();
     updateCounts();
 }
 
@@ -141,9 +129,7 @@ void TFormMain::showPage(int page) {
 void TFormMain::createFolderTree() {
     m_folderModel = new QFileSystemModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    m_folderModel->setNameFilters({QStringLiteral("*.m3u"), QStringLiteral("*.M3U"),
-                                   QStringLiteral("*.pls"), QStringLiteral("*.PLS"),
-                                   QStringLiteral("*.fls"), QStringLiteral("*.FLS")});
+    m_folderModel->setNameFilters(playlists::playlistNameFilters());
     m_folderModel->setNameFilterDisables(false);
     m_folderModel->setReadOnly(false);
     m_folderModel->setRootPath(QDir::rootPath());
@@ -278,6 +264,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveState();
+    m_player->controler().stop();
+    m_player->saveList();
     event->accept();
 }
 

@@ -25,6 +25,7 @@ class QTreeView;
 namespace app {
 
 class PlayerHandOff;
+class TBuiltInPlayer;
 class TCommandSet;
 class TFileListModel;
 class TSearchPage;
@@ -42,8 +43,8 @@ public:
                        std::unique_ptr<TPrompter> prompter = nullptr);
     ~TFormMain() override;
 
-    /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") in the file list. Ignored
-    /// until the window is ready and when the path is already open.
+    /// Opens a folder or a playlist file (".m3u", ".m3u8", ".pls", ".fls") in the file list.
+    /// Ignored until the window is ready and when the path is already open.
     void openPath(const QString& path);
     /// The session of the list on the active page (folder or search): commands, undo and
     /// Save work on it.
@@ -66,7 +67,8 @@ public:
     void showPage(int page);
 
     /// The player that files handed over at start or by a second start go to.
-    PlayerHandOff& player() { return *m_player; }
+    PlayerHandOff& player();
+    TBuiltInPlayer& builtInPlayer() { return *m_player; }
 
     settings::TAppContext& context() { return m_context; }
     settings::Settings& options() { return m_context.options(); }
@@ -174,7 +176,7 @@ private:
     settings::TAppContext& m_context;
     std::unique_ptr<TPrompter> m_prompter;
     std::unique_ptr<operations::TListSession> m_session;
-    std::unique_ptr<PlayerHandOff> m_player;
+    std::unique_ptr<TBuiltInPlayer> m_player;
     std::unique_ptr<TSearchPage> m_searchPage;
 
     QFileSystemModel* m_folderModel = nullptr;

@@ -1,4 +1,5 @@
 // The main window's commands: wiring of the command set, the per-file runs, undo and saving.
+#include "builtinplayer.h"
 #include "cachecommands.h"
 #include "columnsdialog.h"
 #include "commandset.h"
@@ -11,6 +12,7 @@
 #include "mainwindow.h"
 #include "namerepaircommand.h"
 #include "onlinecommands.h"
+#include "playercommands.h"
 #include "playerhandoff.h"
 #include "prompter.h"
 #include "searchpage.h"
@@ -21,6 +23,7 @@
 #include "tags/genres.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -33,6 +36,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeView>
+#include <QUrl>
 
 namespace app {
 
@@ -67,6 +71,7 @@ void TFormMain::createMenus() {
     connectTemplateCommands();
     connectFileNameCommands();
     new TOnlineCommands(*this);
+    new TPlayerCommands(*this, *m_player);
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
     connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
@@ -239,7 +244,9 @@ void TFormMain::onRowActivated(const QModelIndex& index) {
     RowEditChoice choice = RowEditChoice::Displayed;
     switch (options().doubleClick()) {
     case settings::Settings::DoubleClickPlay:
-        handFileToPlayer(*m_player, file->FilePath());
+        if (!m_player->controler().activateFile(file->FilePath(),
+                                                playlists::PlayAction(options().playAction())))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file->FilePath()));
         return;
     case settings::Settings::DoubleClickEditID3v1:
         choice = RowEditChoice::ID3v1;

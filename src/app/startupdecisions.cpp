@@ -1,5 +1,6 @@
 #include "startupdecisions.h"
 
+#include "playlists/playlistreader.h"
 #include "tags/fileio.h"
 
 #include <QDir>
@@ -8,10 +9,6 @@
 namespace app {
 
 namespace {
-
-/// Playlist files the file list opens; the extension is compared without regard to case.
-const QStringList kPlaylistSuffixes = {QStringLiteral("pls"), QStringLiteral("m3u"),
-                                       QStringLiteral("fls")};
 
 /// Folders whose contents the kernel makes up; walking them reads devices or never ends.
 const QStringList kPseudoFileSystems = {QStringLiteral("/proc"), QStringLiteral("/sys"),
@@ -31,8 +28,7 @@ HandOff decideHandOff(const QStringList& arguments) {
         return HandOff::OpenFolder;
     if (!info.isFile())
         return HandOff::Nothing;
-    return kPlaylistSuffixes.contains(info.suffix(), Qt::CaseInsensitive) ? HandOff::OpenPlaylist
-                                                                          : HandOff::PlayFile;
+    return playlists::isPlaylistFile(info.filePath()) ? HandOff::OpenPlaylist : HandOff::PlayFile;
 }
 
 QString chooseStartPath(const QString& commandLineArgument, bool autoOpenMru,

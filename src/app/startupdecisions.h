@@ -9,7 +9,7 @@ namespace app {
 enum class HandOff {
     Nothing,      ///< no argument, or a path that does not exist
     OpenFolder,   ///< an existing folder: opened in the file list ("Browse with Varlo")
-    OpenPlaylist, ///< an existing ".pls", ".m3u" or ".fls" file: shown in the file list
+    OpenPlaylist, ///< an existing ".pls", ".m3u", ".m3u8" or ".fls" file: shown in the file list
     PlayFile,     ///< any other existing file: goes to the built-in player
 };
 

@@ -56,5 +56,6 @@ int runEdit(const QStringList& args, Io io);
 int runFormatEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
+int runPlaylist(const QStringList& args, Io io);
 
 } // namespace cli

@@ -76,7 +76,16 @@ const char kUsage[] =
     "  picture extract [--index N] --out DIR FILE...\n"
     "                                             write pictures to DIR, never over a file\n"
     "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
-    "                                             the auto-correct list, or TEXT as typed\n";
+    "                                             the auto-correct list, or TEXT as typed\n"
+    "  playlist show [--json] [--read-tags] FILE  a playlist (m3u, m3u8, pls, fls): name, type,\n"
+    "      created, count, seconds, bytes, then exists, length, size, artist, title, path\n"
+    "  playlist write [--name N] [--type T] OUT PATH...\n"
+    "  playlist convert IN OUT                    write files or another playlist as OUT\n"
+    "  playlist append PLAYLIST PATH...           add files to an m3u or pls file in place\n"
+    "  playlist transfer [--limit N --unit files|minutes|mb] [--no-limit] LIST DIR\n"
+    "      copy the list's files (within its limit) into DIR, never over a file\n"
+    "  playlist order [--shuffle] [--repeat] [--seed S] [--max N] FILE\n"
+    "      the order the player plays FILE in (index, path), then \"stopped\"\n";
 
 } // namespace
 
@@ -101,7 +110,8 @@ int main(int argc, char* argv[]) {
         {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
         {"fix-names", cli::runFixNames}, {"export", cli::runExport},
         {"import", cli::runImport},      {"edit", cli::runEdit},
-        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect}};
+        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
+        {"playlist", cli::runPlaylist}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

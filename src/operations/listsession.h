@@ -66,7 +66,7 @@ public:
     bool hasUnsavedChanges() const;
 
     // --- listing ---
-    /// Opens a folder or a playlist file (".m3u", ".pls", ".fls") after the leave check;
+    /// Opens a folder or a playlist file (".m3u", ".m3u8", ".pls", ".fls") after the leave check;
     /// false when the user stayed (or the path is neither).
     bool open(const QString& path);
     /// Lists the current folder again after the leave check; changes the user chose to

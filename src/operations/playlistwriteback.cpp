@@ -3,13 +3,13 @@
 
 #include "templatevars.h"
 
+#include "playlists/playlistlines.h"
 #include "playlists/playlistwriter.h"
 #include "tags/audiofile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace operations {
@@ -50,12 +50,14 @@ QString plsName(const QString& playlistPath) {
     QFile file(playlistPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression key(QStringLiteral("^\\s*playlistname\\s*=(.*)$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        if (const QRegularExpressionMatch match = key.match(line.trimmed()); match.hasMatch())
-            return match.captured(1).trimmed();
+    const QString text =
+        playlists::decodePlaylistText(file.readAll(), playlists::PlaylistFormat::Pls);
+    for (const QString& line : playlists::playlistLines(text)) {
+        playlists::KeyLine keyLine;
+        if (playlists::splitKeyLine(line, keyLine) &&
+            keyLine.key.compare(QLatin1String("PlaylistName"), Qt::CaseInsensitive) == 0)
+            return keyLine.value.trimmed();
+    }
     return {};
 }
 

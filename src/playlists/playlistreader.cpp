@@ -1,5 +1,7 @@
 #include "playlistreader.h"
 
+#include "playlistlines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,37 +12,18 @@ namespace playlists {
 
 namespace {
 
-enum class Format { M3u, Pls, Plain };
-
-Format formatOf(const QString& playlistPath) {
-    const QString suffix = QFileInfo(playlistPath).suffix();
-    if (suffix.compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0)
-        return Format::M3u;
-    if (suffix.compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0 ||
-        suffix.compare(QLatin1String("fls"), Qt::CaseInsensitive) == 0)
-        return Format::Pls;
-    return Format::Plain;
-}
-
-/// The path a "FileN=..." line of a pls or fls file names; empty for any other line
-/// ("TitleN=", "LengthN=", "[playlist]" ...).
-QString plsEntry(const QString& line) {
-    static const QRegularExpression kFileKey(QStringLiteral("^\\s*file\\d*\\s*="),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = kFileKey.match(line);
-    return match.hasMatch() ? line.mid(match.capturedEnd()) : QString();
-}
-
-QString entryOf(const QString& line, Format format) {
+QString entryOf(const QString& line, PlaylistFormat format) {
     switch (format) {
-    case Format::M3u:
-        return line.startsWith(QLatin1Char('#')) ? QString() : line;
-    case Format::Pls:
-        return plsEntry(line);
-    case Format::Plain:
+    case PlaylistFormat::M3u:
+    case PlaylistFormat::M3u8:
+        return m3uPathOf(line);
+    case PlaylistFormat::Pls:
+    case PlaylistFormat::Fls:
+        return plsPathOf(line);
+    case PlaylistFormat::Other:
         break;
     }
-    return line;
+    return line.trimmed();
 }
 
 bool isDrivePath(const QString& path) {
@@ -56,7 +39,7 @@ bool isAddress(const QString& path) {
 } // namespace
 
 bool isPlaylistFile(const QString& path) {
-    return formatOf(path) != Format::Plain;
+    return playlistFormatOf(path) != PlaylistFormat::Other;
 }
 
 QString completePlaylistPath(const QString& entry, const QString& playlistFolder) {
@@ -79,17 +62,14 @@ QStringList readPlaylistPaths(const QString& playlistPath,
     QFile file(playlistPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
-    const Format format = formatOf(playlistPath);
+    const PlaylistFormat format = playlistFormatOf(playlistPath);
+    const QString text = decodePlaylistText(file.readAll(), format);
     const QString folder = QFileInfo(playlistPath).absolutePath();
     QStringList paths;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    for (const QString& line : playlistLines(text)) {
         if (stopRequested && stopRequested())
             break;
-        const QString entry = entryOf(line.trimmed(), format).trimmed();
+        const QString entry = entryOf(line, format);
         if (!entry.isEmpty())
             paths << completePlaylistPath(entry, folder);
     }

@@ -7,16 +7,16 @@
 
 namespace playlists {
 
-/// True for the playlist files Varlo opens in the file list: ".m3u", ".pls" and ".fls",
-/// in any case.
+/// True for the playlist files Varlo opens in the file list: ".m3u", ".m3u8", ".pls" and
+/// ".fls", in any case.
 bool isPlaylistFile(const QString& path);
 
 /// The audio file paths a playlist file lists, in line order, as full paths.
 ///
-/// The lines taken depend on the extension (any case): ".m3u" every line not beginning with
-/// "#"; ".pls" and ".fls" the "FileN=" lines (the text after "="); any other extension
-/// every line. Empty lines are skipped. The text is read as UTF-8; a leading byte order
-/// mark is dropped.
+/// The lines taken depend on the extension (any case): ".m3u"/".m3u8" every line not
+/// beginning with "#"; ".pls" and ".fls" the "FileN=" lines (the text after "="); any other
+/// extension every line. Empty lines are skipped. The text is read as UTF-8 when valid, else
+/// as Windows-1252; a leading byte order mark is dropped. No listed file is opened or stat'ed.
 ///
 /// Paths written on Windows are completed for this system: "\" becomes "/"; a path
 /// beginning with "/" (or "\") is absolute; a "file://" address becomes its local path; a

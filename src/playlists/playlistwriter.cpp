@@ -34,11 +34,10 @@ QString TM3uWriter::header() const {
 }
 
 QString TM3uWriter::pathLine(const QString& path) const {
-    if (m_prefix.isEmpty() || !path.startsWith(m_prefix))
-        return path;
-    const QString relative = path.mid(m_prefix.size());
+    const QString line =
+        (!m_prefix.isEmpty() && path.startsWith(m_prefix)) ? path.mid(m_prefix.size()) : path;
     // A line starting with "#" would be read as a comment.
-    return relative.startsWith(QLatin1Char('#')) ? QStringLiteral("./") + relative : relative;
+    return line.startsWith(QLatin1Char('#')) ? QStringLiteral("./") + line : line;
 }
 
 tags::Status TM3uWriter::entry(const PlaylistEntry& entry, QString& lines) const {

@@ -58,6 +58,11 @@ void TstPlaylistReader::readsPaths_data() {
     QTest::newRow("fls with capital extension")
         << "fav.FLS" << QByteArray("[playlist]\nType=Fav\nFILE1=/music/a.ogg\nArtist1=A\n")
         << QStringList{"/music/a.ogg"};
+    QTest::newRow("m3u8 always UTF-8")
+        << "list.m3u8" << QByteArray("Bj\xC3\xB6rk.mp3\n") << QStringList{"%L/Bj\u00F6rk.mp3"};
+    QTest::newRow("m3u in Windows-1252 when not UTF-8")
+        << "list.m3u" << QByteArray("Bj\xF6rk \x80.mp3\r\n")
+        << QStringList{"%L/Bj\u00F6rk \u20AC.mp3"};
     QTest::newRow("other extension: every line")
         << "list.txt" << QByteArray("a.mp3\n#b.mp3\n") << QStringList{"%L/a.mp3", "%L/#b.mp3"};
 }
@@ -94,7 +99,7 @@ void TstPlaylistReader::recognisesPlaylistFiles_data() {
     QTest::newRow("capital PLS") << "/a/LIST.PLS" << true;
     QTest::newRow("fls") << "/a/fav.Fls" << true;
     QTest::newRow("mp3") << "/a/song.mp3" << false;
-    QTest::newRow("m3u8") << "/a/list.m3u8" << false;
+    QTest::newRow("m3u8 in any case") << "/a/list.M3U8" << true;
     QTest::newRow("folder named like one") << "/a/list.m3u/song.mp3" << false;
 }
 
