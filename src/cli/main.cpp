@@ -70,7 +70,10 @@ const char kUsage[] =
     "  picture extract [--index N] --out DIR FILE...\n"
     "                                             write pictures to DIR, never over a file\n"
     "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
-    "                                             the auto-correct list, or TEXT as typed\n";
+    "                                             the auto-correct list, or TEXT as typed\n"
+    "  templates [--json] [--store FILE]          the stored templates: section, name and\n"
+    "                                             template (tab-separated), never changed;\n"
+    "      rename, restructure, generate and extract run one by --template-name NAME\n";
 
 } // namespace
 
@@ -95,7 +98,8 @@ int main(int argc, char* argv[]) {
         {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
         {"fix-names", cli::runFixNames}, {"export", cli::runExport},
         {"import", cli::runImport},      {"edit", cli::runEdit},
-        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect}};
+        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
+        {"templates", cli::runTemplates}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

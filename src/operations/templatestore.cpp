@@ -151,7 +151,8 @@ tags::Status TTemplateStore::read(const QString& path, TTemplateStore& store,
     return tags::Status::success();
 }
 
-TTemplateStore TTemplateStore::open(const QString& path, TemplateStoreReport& report) {
+TTemplateStore TTemplateStore::open(const QString& path, TemplateStoreReport& report,
+                                    bool changeFiles) {
     report = {};
     const QString backup = path + QLatin1String(".bak");
     if (!QFile::exists(path) && !QFile::exists(backup)) {
@@ -163,19 +164,20 @@ TTemplateStore TTemplateStore::open(const QString& path, TemplateStoreReport& re
                               ? read(path, store, &report.conversion)
                               : tags::Status::error(tags::ErrorCode::NotFound,
                                                     QStringLiteral("%1 is missing").arg(path));
-    if (status && startsAsLvf(path)) {
-        // Converted once: the original stays beside the text file that replaces it.
+    if (status && changeFiles && startsAsLvf(path)) {
+        // Converted once: the original stays beside the text file that replaces it (and
+        // in the backup the save keeps).
         const QString original = path + QLatin1String(".lvf");
-        if (!QFile::exists(original) && QFile::rename(path, original))
-            status = store.save(path);
-        if (!status)
+        if (!QFile::exists(original))
+            QFile::copy(path, original);
+        if (status = store.save(path); !status)
             report.message = status.message();
         return store;
     }
     if (status)
         return store;
     report.message = status.message();
-    if (status.code() != tags::ErrorCode::NotFound) {
+    if (status.code() != tags::ErrorCode::NotFound && changeFiles) {
         report.damagedCopy = keepDamaged(path);
         report.mayWrite = !report.damagedCopy.isEmpty();
     }
@@ -216,6 +218,14 @@ QList<StoredTemplate> TTemplateStore::templates(TemplateSection section) const {
     for (const QString& line : m_lines)
         if (const auto split = splitLine(line); split && split->first == section)
             result << parseEntry(split->second);
+    return result;
+}
+
+QList<std::pair<TemplateSection, StoredTemplate>> TTemplateStore::allTemplates() const {
+    QList<std::pair<TemplateSection, StoredTemplate>> result;
+    for (const QString& line : m_lines)
+        if (const auto split = splitLine(line))
+            result.append({split->first, parseEntry(split->second)});
     return result;
 }
 

@@ -70,12 +70,16 @@ public:
                              QStringList* conversionNotes = nullptr);
     /// Opens the program's store: converts an old binary file in place (the original kept
     /// as ".lvf"), keeps a damaged file as ".damaged" and loads the ".bak" backup instead,
-    /// seeds a first start. Never writes over a damaged file.
-    static TTemplateStore open(const QString& path, TemplateStoreReport& report);
+    /// seeds a first start. Never writes over a damaged file. Without `changeFiles` nothing
+    /// on disk changes (a reader such as the command line).
+    static TTemplateStore open(const QString& path, TemplateStoreReport& report,
+                               bool changeFiles = true);
     /// Writes the store atomically as UTF-8, the previous file kept as ".bak".
     tags::Status save(const QString& path) const;
 
     QList<StoredTemplate> templates(TemplateSection section) const;
+    /// Every template with its section, in file order.
+    QList<std::pair<TemplateSection, StoredTemplate>> allTemplates() const;
     /// The lines "name=template" of a section, in order.
     QStringList ReadSection(TemplateSection section) const;
     /// Replaces the whole section by `lines` ("name=template"), appended at the end.
