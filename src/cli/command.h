@@ -55,5 +55,6 @@ int runEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
 int runTemplates(const QStringList& args, Io io);
+int runReplace(const QStringList& args, Io io);
 
 } // namespace cli
