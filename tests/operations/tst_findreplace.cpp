@@ -1,9 +1,12 @@
 // Finding and replacing in field values: plain, case-insensitive and regular expressions.
 #include "operations/fieldtext.h"
 #include "operations/findreplace.h"
+#include "operations/replaceworker.h"
 #include "sampletrack.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using operations::FindField;
 using operations::FindOptions;
@@ -188,6 +191,44 @@ private slots:
         auto file = artist.isEmpty() ? sampleTrack({}, path)
                                      : sampleTrack({{tags::Field::Artist, artist}}, path);
         QCOMPARE(operations::lacksField(*file, operations::MissingField(field), false), lacks);
+    }
+
+    void workerPlansOnItsThreadAndStops_data() {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("runs to the end") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void workerPlansOnItsThreadAndStops() {
+        QFETCH(bool, stopFirst);
+        QList<operations::FindValues> values;
+        for (int i = 0; i < 1200; ++i)
+            values.append({"name", i % 2 ? "aXa" : "none", "", "", QString(40, 'x') + "!"});
+        FindOptions options{"^(x+)+$|a", "b", false, true};
+        auto* worker = new operations::TReplaceWorker(values, matcherOf(options),
+                                                      operations::FindFields().set());
+        QThread thread;
+        worker->moveToThread(&thread);
+        connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        QList<operations::PlannedReplacement> plans;
+        connect(worker, &operations::TReplaceWorker::planned, this,
+                [&plans](const QList<operations::PlannedReplacement>& batch) { plans << batch; });
+        QSignalSpy finished(worker, &operations::TReplaceWorker::finished);
+        if (stopFirst)
+            worker->stop();
+        thread.start();
+        QMetaObject::invokeMethod(worker, &operations::TReplaceWorker::run);
+        QVERIFY(finished.wait(10000));
+        thread.quit();
+        thread.wait();
+        QCOMPARE(finished.at(0).at(0).toBool(), stopFirst);
+        QCOMPARE(plans.size(), stopFirst ? 0 : 1200);
+        if (stopFirst)
+            return;
+        // Every file fails on its comment; none is changed.
+        QVERIFY(std::all_of(plans.cbegin(), plans.cend(), [](const auto& planned) {
+            return !planned.plan.error.isEmpty() && planned.plan.changes.isEmpty();
+        }));
+        QCOMPARE(plans.last().index, 1199);
     }
 };
 
