@@ -36,8 +36,9 @@ struct FindOptions {
     /// and its groups, and \\ for a backslash.
     bool regex = false;
     /// Steps one match of a regular expression may take before it gives up; a pattern that
-    /// backtracks without end stops here instead of freezing the program.
-    int matchLimit = 200000;
+    /// backtracks without end stops here instead of freezing the program; tag values are
+    /// short, so honest patterns stay far below it.
+    int matchLimit = 20000;
 };
 
 /// One place where the text was found; `limitHit` when a regular expression gave up there.
