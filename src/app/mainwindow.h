@@ -29,6 +29,7 @@ class TCommandSet;
 class TFileListModel;
 class TSearchPage;
 class TTagEditorWiring;
+class TQuickCommands;
 
 /// The main window: folder tree, file lists and the wiring of the commands. What the folder
 /// list shows and what is done to it lives in its list session; the window turns the
@@ -193,7 +194,8 @@ private:
     QLabel* m_statusPanel = nullptr;
     QMenu* m_recentMenu = nullptr;
     TCommandSet* m_commands = nullptr;
-    TTagEditorWiring* m_tagEditor = nullptr; ///< the common tag editor and auto-correct
+    TTagEditorWiring* m_tagEditor = nullptr;   ///< the common tag editor and auto-correct
+    TQuickCommands* m_quickCommands = nullptr; ///< tag clipboard, conversions, selections
     QTimer m_enablingTimer;
 
     bool m_ready = false;
