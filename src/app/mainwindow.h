@@ -30,6 +30,7 @@ class TFileListModel;
 class TSearchPage;
 class TTagEditorWiring;
 class TQuickCommands;
+class TTemplateMenus;
 
 /// The main window: folder tree, file lists and the wiring of the commands. What the folder
 /// list shows and what is done to it lives in its list session; the window turns the
@@ -156,8 +157,6 @@ private:
     void connectCommands();
     void connectTemplateCommands();
     void connectFileNameCommands();
-    void runTemplateCommand(const QString& command, const char* defaultName,
-                            const std::function<tags::Status(tags::TMP3&, const QString&)>& step);
     void updateCommandState();
     void showOptions();
     void chooseAndOpenFolder();
@@ -196,6 +195,7 @@ private:
     TCommandSet* m_commands = nullptr;
     TTagEditorWiring* m_tagEditor = nullptr;   ///< the common tag editor and auto-correct
     TQuickCommands* m_quickCommands = nullptr; ///< tag clipboard, conversions, selections
+    TTemplateMenus* m_templateMenus = nullptr; ///< the template store and its menus
     QTimer m_enablingTimer;
 
     bool m_ready = false;
