@@ -93,10 +93,13 @@ void TTemplateMenus::fillMenu(TemplateSection section) {
     m_entries[int(section)].clear();
     const QList<operations::StoredTemplate> entries = m_store.templates(section);
     const operations::TemplateLookup selected = m_store.find(section, selectedName(section));
-    const QString shortcut = m_window.commands()
-                                 .action(templateCommand(section))
-                                 ->shortcut()
-                                 .toString(QKeySequence::NativeText);
+    QString shortcut = m_window.commands()
+                           .action(templateCommand(section))
+                           ->shortcut()
+                           .toString(QKeySequence::NativeText);
+    // The language's own word for the Ctrl key.
+    if (const QString ctrl = m_window.text(QStringLiteral("ctrl")); !ctrl.isEmpty())
+        shortcut.replace(QLatin1String("Ctrl"), ctrl);
     bool shortcutShown = false;
     for (int index = 0; index < entries.size(); ++index) {
         const operations::StoredTemplate& entry = entries[index];
