@@ -10,6 +10,7 @@
 #include "prompter.h"
 #include "tags/audiofile.h"
 #include "tempfolder.h"
+#include "templatemenus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,13 +191,22 @@ void TExportImportCommands::printSelection() {
     m_print->rebuild();
 }
 
+namespace {
+
+/// The selected restructure template, which the import proposes for its folders.
+QString restructureTemplate(TFormMain& window) {
+    const auto* menus = window.findChild<TTemplateMenus*>();
+    return menus ? menus->selectedText(operations::TemplateSection::Restructure) : QString();
+}
+
+} // namespace
+
 void TExportImportCommands::importData() {
     settings::TMainWindowState& state = m_window.state();
     const importing::TImportWizard::Context context{
         importDestination(state.lastUsedFolder(names::LastUsedFolderImport), genericFolderDefault(),
                           QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
-        state.value(QLatin1String(names::DefaultTemplateRestructure)).toString(),
-        m_window.commonMode()};
+        restructureTemplate(m_window), m_window.commonMode()};
     auto* wizard = new importing::TImportWizard(context, m_window.context().language(), &m_window);
     connect(wizard, &importing::TImportWizard::importFinished, this,
             [this, wizard](const importing::ImportReport& report) {

@@ -1,5 +1,6 @@
 #include "filecolumns.h"
 
+#include "operations/fieldtext.h"
 #include "tags/audiofile.h"
 
 #include <QLocale>
@@ -50,22 +51,8 @@ constexpr FileColumn kColumns[] = {
 };
 
 /// The main fields follow the tag mode; every other field reads the same in both modes.
-bool followsTagMode(Field field) {
-    switch (field) {
-    case Field::Artist:
-    case Field::Title:
-    case Field::Album:
-    case Field::GenreStr:
-    case Field::Comment:
-    case Field::Year:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString fieldText(tags::TMP3& file, Field field, const RowView& view) {
-    return view.commonMode && followsTagMode(field) ? file.FallbackText(field) : file.get(field);
+    return operations::displayedFieldText(file, field, view.commonMode);
 }
 
 int trackOf(tags::TMP3& file, const RowView& view) {

@@ -30,6 +30,8 @@ class TCommandSet;
 class TFileListModel;
 class TSearchPage;
 class TTagEditorWiring;
+class TQuickCommands;
+class TTemplateMenus;
 
 /// The main window: folder tree, file lists and the wiring of the commands. What the folder
 /// list shows and what is done to it lives in its list session; the window turns the
@@ -157,8 +159,6 @@ private:
     void connectCommands();
     void connectTemplateCommands();
     void connectFileNameCommands();
-    void runTemplateCommand(const QString& command, const char* defaultName,
-                            const std::function<tags::Status(tags::TMP3&, const QString&)>& step);
     void updateCommandState();
     void showOptions();
     void chooseAndOpenFolder();
@@ -195,7 +195,9 @@ private:
     QLabel* m_statusPanel = nullptr;
     QMenu* m_recentMenu = nullptr;
     TCommandSet* m_commands = nullptr;
-    TTagEditorWiring* m_tagEditor = nullptr; ///< the common tag editor and auto-correct
+    TTagEditorWiring* m_tagEditor = nullptr;   ///< the common tag editor and auto-correct
+    TQuickCommands* m_quickCommands = nullptr; ///< tag clipboard, conversions, selections
+    TTemplateMenus* m_templateMenus = nullptr; ///< the template store and its menus
     QTimer m_enablingTimer;
 
     bool m_ready = false;

@@ -15,6 +15,7 @@
 #include "playercommands.h"
 #include "playerhandoff.h"
 #include "prompter.h"
+#include "quickcommands.h"
 #include "searchpage.h"
 #include "settings/ui/optionsdialog.h"
 #include "settings/ui/translatewidgets.h"
@@ -77,6 +78,9 @@ void TFormMain::createMenus() {
     connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
     new TExportImportCommands(*this);
     m_tagEditor = new TTagEditorWiring(*this);
+    m_quickCommands = new TQuickCommands(*this);
+    connect(m_quickCommands, &TQuickCommands::clipboardTagChanged, &m_enablingTimer,
+            qOverload<>(&QTimer::start));
 }
 
 void TFormMain::connectCommands() {
@@ -303,6 +307,7 @@ void TFormMain::updateCommandState() {
     state.canUndo = session().undoList().canUndo();
     state.hasChanges = session().hasUnsavedChanges();
     state.alwaysSave = options().alwaysSave();
+    state.clipboardHasTag = m_quickCommands && m_quickCommands->clipboardHasTag();
     state.playlistMode = playlistMode();
     state.playlistModified = m_session->playlistModified();
     state.commonMode = commonMode();

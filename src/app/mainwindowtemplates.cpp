@@ -1,5 +1,6 @@
 // The template commands of the main window: rename, restructure, swap, generate and extract,
-// each asking for its template (the stored default proposed) and running over the selection.
+// each running its selected stored template (or a template chosen from its menu) over the
+// selection.
 #include "commandset.h"
 #include "mainwindow.h"
 #include "operations/filenamecommands.h"
@@ -8,21 +9,9 @@
 #include "operations/restructure.h"
 #include "prompter.h"
 #include "tags/audiofile.h"
+#include "templatemenus.h"
 
 namespace app {
-
-void TFormMain::runTemplateCommand(
-    const QString& command, const char* defaultName,
-    const std::function<tags::Status(tags::TMP3&, const QString&)>& step) {
-    const QString proposal = state().value(QLatin1String(defaultName)).toString();
-    const std::optional<QString> templateText =
-        m_prompter->askText(m_commands->action(command)->text().remove(QLatin1Char('&')),
-                            QStringLiteral("Template:"), proposal);
-    if (!templateText || templateText->isEmpty())
-        return;
-    state().setValue(QLatin1String(defaultName), *templateText);
-    runOnSelection(command, [&](tags::TMP3& file) { return step(file, *templateText); });
-}
 
 void TFormMain::connectFileNameCommands() {
     for (const QString& name : operations::fileNameCommandNames()) {
@@ -36,9 +25,7 @@ void TFormMain::connectFileNameCommands() {
             options.quickRenameScheme =
                 state().value(QLatin1String(settings::windownames::QuickRenameScheme)).toString();
             options.renameTemplate =
-                state()
-                    .value(QLatin1String(settings::windownames::DefaultTemplateRename))
-                    .toString();
+                m_templateMenus->selectedText(operations::TemplateSection::Rename);
             runOnSelection(name, operations::stepsInSelectionOrder([options, name](int position) {
                                return *operations::fileNameCommandStep(name, options, position);
                            }));
@@ -80,50 +67,49 @@ void TFormMain::connectTemplateCommands() {
         const QStringList separators = options().separators();
         return separators.isEmpty() ? operations::ParseOptions().separators : separators;
     };
-    m_commands->setHandler(QStringLiteral("ActRename"), [=, this] {
-        runTemplateCommand(QStringLiteral("ActRename"), names::DefaultTemplateRename,
-                           [&](tags::TMP3& file, const QString& text) {
-                               operations::RenameByTemplate(file, text, nameOptions());
-                               return tags::Status::success();
-                           });
+    using Step = std::function<tags::Status(tags::TMP3&, const QString&)>;
+    auto steps = std::make_shared<QHash<QString, Step>>();
+    steps->insert(QStringLiteral("ActRename"), [=](tags::TMP3& file, const QString& text) {
+        operations::RenameByTemplate(file, text, nameOptions());
+        return tags::Status::success();
     });
-    m_commands->setHandler(QStringLiteral("ActRestructure"), [=, this] {
-        runTemplateCommand(QStringLiteral("ActRestructure"), names::DefaultTemplateRestructure,
-                           [&](tags::TMP3& file, const QString& text) {
-                               operations::RestructureOptions options;
-                               options.rootFolder = playlistMode() ? QString() : currentFolder();
-                               options.versionValues = commonMode();
-                               QString folder;
-                               const tags::Status status =
-                                   operations::BuildRestructurePath(file, text, options, folder);
-                               if (status)
-                                   file.setNewFileDir(folder);
-                               return status;
-                           });
+    steps->insert(QStringLiteral("ActRestructure"), [this](tags::TMP3& file, const QString& text) {
+        operations::RestructureOptions options;
+        options.rootFolder = playlistMode() ? QString() : currentFolder();
+        options.versionValues = commonMode();
+        QString folder;
+        const tags::Status status = operations::BuildRestructurePath(file, text, options, folder);
+        if (status)
+            file.setNewFileDir(folder);
+        return status;
     });
-    m_commands->setHandler(QStringLiteral("ActSwap"), [=, this] {
-        runTemplateCommand(QStringLiteral("ActSwap"), names::DefaultTemplateSwap,
-                           [&](tags::TMP3& file, const QString& text) {
-                               operations::SwapByTemplate(file, text, commonMode());
-                               return tags::Status::success();
-                           });
+    steps->insert(QStringLiteral("ActSwap"), [this](tags::TMP3& file, const QString& text) {
+        operations::SwapByTemplate(file, text, commonMode());
+        return tags::Status::success();
     });
-    m_commands->setHandler(QStringLiteral("ActGenerateTag"), [=, this] {
-        runTemplateCommand(QStringLiteral("ActGenerateTag"), names::DefaultTemplateGenerate,
-                           [&](tags::TMP3& file, const QString& text) {
-                               operations::GenerateFromName(
-                                   file, operations::TokenizeTemplate(text), parseSeparators());
-                               return tags::Status::success();
-                           });
+    steps->insert(QStringLiteral("ActGenerateTag"), [=](tags::TMP3& file, const QString& text) {
+        operations::GenerateFromName(file, operations::TokenizeTemplate(text), parseSeparators());
+        return tags::Status::success();
     });
-    m_commands->setHandler(QStringLiteral("ActExtract"), [=, this] {
-        runTemplateCommand(QStringLiteral("ActExtract"), names::DefaultTemplateExtract,
-                           [&](tags::TMP3& file, const QString& text) {
-                               operations::ExtractFromName(file, operations::TokenizeTemplate(text),
-                                                           parseSeparators());
-                               return tags::Status::success();
-                           });
+    steps->insert(QStringLiteral("ActExtract"), [=](tags::TMP3& file, const QString& text) {
+        operations::ExtractFromName(file, operations::TokenizeTemplate(text), parseSeparators());
+        return tags::Status::success();
     });
+    const auto run = [this, steps](const QString& command, const QString& stored) {
+        const QString text = command == QLatin1String("ActRestructure") ? stored.trimmed() : stored;
+        if (text.isEmpty())
+            return;
+        const Step& step = (*steps)[command];
+        runOnSelection(command, [&](tags::TMP3& file) { return step(file, text); });
+    };
+    m_templateMenus = new TTemplateMenus(*this);
+    for (int i = 0; i < operations::kTemplateSectionCount; ++i) {
+        const auto section = operations::TemplateSection(i);
+        m_commands->setHandler(templateCommand(section), [this, run, section] {
+            run(templateCommand(section), m_templateMenus->selectedText(section));
+        });
+    }
+    connect(m_templateMenus, &TTemplateMenus::runRequested, this, run);
 }
 
 } // namespace app

@@ -57,5 +57,7 @@ int runFormatEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
 int runPlaylist(const QStringList& args, Io io);
+int runTemplates(const QStringList& args, Io io);
+int runReplace(const QStringList& args, Io io);
 
 } // namespace cli

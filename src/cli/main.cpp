@@ -19,7 +19,9 @@ const char kUsage[] =
     "  cache-text [--tag-mode 1|2|3] FILE         print the tag cache record\n"
     "  list [--cache] [--cache-db PATH] [--recursive] FOLDER\n"
     "      one line per audio file: path, title, artist, album, length (tab-separated);\n"
-    "      --cache lists unchanged files from the tag cache without opening them\n"
+    "      --cache lists unchanged files from the tag cache without opening them;\n"
+    "      --missing F[,F...] [--tag-mode 1|2|3] only files lacking one of Artist, Title,\n"
+    "      Album, ID3v1, ID3v2\n"
     "  lng scramble|unscramble IN OUT              convert a language file to or from its stored "
     "form\n"
     "  rename --template T [--dry-run] FILE...    name files from their tags (#Art - #Tit)\n"
@@ -85,7 +87,15 @@ const char kUsage[] =
     "  playlist transfer [--limit N --unit files|minutes|mb] [--no-limit] LIST DIR\n"
     "      copy the list's files (within its limit) into DIR, never over a file\n"
     "  playlist order [--shuffle] [--repeat] [--seed S] [--max N] FILE\n"
-    "      the order the player plays FILE in (index, path), then \"stopped\"\n";
+    "      the order the player plays FILE in (index, path), then \"stopped\"\n"
+    "  templates [--json] [--store FILE]          the stored templates: section, name and\n"
+    "                                             template (tab-separated), never changed;\n"
+    "      rename, restructure, generate and extract run one by --template-name NAME\n"
+    "  replace [--field F[,F...]] --find TEXT --replace TEXT [--case-sensitive] [--regex]\n"
+    "          [--tag-mode 1|2|3] [--dry-run] [--on-conflict skip|rename|replace] [--json] "
+    "PATH...\n"
+    "      replace TEXT in Filename, Title, Artist, Album and Comment (default all) and save;\n"
+    "      --regex: a pattern, \\0-\\9 in the replacement for its groups\n";
 
 } // namespace
 
@@ -101,16 +111,17 @@ int main(int argc, char* argv[]) {
     const cli::Io io{out, err};
     using Runner = int (*)(const QStringList&, cli::Io);
     const std::pair<const char*, Runner> commands[] = {
-        {"show", cli::runShow},          {"set", cli::runSet},
-        {"frames", cli::runFrames},      {"cache-text", cli::runCacheText},
-        {"list", cli::runList},          {"lng", cli::runLng},
-        {"rename", cli::runRename},      {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate},  {"extract", cli::runExtract},
-        {"lookup", cli::runLookup},      {"update-check", cli::runUpdateCheck},
-        {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
-        {"fix-names", cli::runFixNames}, {"export", cli::runExport},
-        {"import", cli::runImport},      {"edit", cli::runEdit},
-        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
+        {"show", cli::runShow},           {"set", cli::runSet},
+        {"frames", cli::runFrames},       {"cache-text", cli::runCacheText},
+        {"list", cli::runList},           {"lng", cli::runLng},
+        {"rename", cli::runRename},       {"restructure", cli::runRestructure},
+        {"generate", cli::runGenerate},   {"extract", cli::runExtract},
+        {"lookup", cli::runLookup},       {"update-check", cli::runUpdateCheck},
+        {"search", cli::runSearch},       {"duplicates", cli::runDuplicates},
+        {"fix-names", cli::runFixNames},  {"export", cli::runExport},
+        {"import", cli::runImport},       {"edit", cli::runEdit},
+        {"picture", cli::runPicture},     {"autocorrect", cli::runAutoCorrect},
+        {"templates", cli::runTemplates}, {"replace", cli::runReplace},
         {"playlist", cli::runPlaylist}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))

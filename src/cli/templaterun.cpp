@@ -10,15 +10,56 @@ namespace cli {
 
 namespace {
 
+using operations::TemplateSection;
+
+TemplateSection sectionOf(const QString& command) {
+    const std::pair<const char*, TemplateSection> sections[] = {
+        {"rename", TemplateSection::Rename},
+        {"restructure", TemplateSection::Restructure},
+        {"generate", TemplateSection::GenerateTag},
+        {"extract", TemplateSection::Extract}};
+    for (const auto& [name, section] : sections)
+        if (command == QLatin1String(name))
+            return section;
+    return TemplateSection::Rename;
+}
+
+/// The text of the stored template `name`; false (with a message) when there is none to run.
+bool takeStoredTemplate(const QString& command, const QString& name, QString& text,
+                        QTextStream& err) {
+    bool damaged = false;
+    const operations::TTemplateStore store =
+        openStoreForReading(operations::TTemplateStore::defaultPath(), err, damaged);
+    const TemplateSection section = sectionOf(command);
+    const operations::TemplateLookup lookup = store.find(section, name);
+    const QString prefix = QStringLiteral("varlo-cli %1: ").arg(command);
+    if (lookup.kind == operations::TemplateLookup::Ambiguous) {
+        err << prefix << "several " << operations::sectionName(section) << " templates are named "
+            << name << " in some case; give the exact name\n";
+        return false;
+    }
+    const std::optional<QString> stored = store.textOf(section, name);
+    if (!stored) {
+        err << prefix << "no " << operations::sectionName(section) << " template named " << name
+            << "\n";
+        return false;
+    }
+    text = *stored;
+    return true;
+}
+
 bool parseTemplateArgs(const QStringList& args, const QString& command, TemplateArgs& parsed,
                        QTextStream& err) {
     bool haveTemplate = false;
+    QString templateName;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if ((arg == QLatin1String("--template") || arg == QLatin1String("--root")) &&
             i + 1 < args.size()) {
             (arg == QLatin1String("--root") ? parsed.rootFolder : parsed.templateText) = args[++i];
             haveTemplate |= arg == QLatin1String("--template");
+        } else if (arg == QLatin1String("--template-name") && i + 1 < args.size()) {
+            templateName = args[++i];
         } else if (arg == QLatin1String("--on-conflict")) {
             if (!takeConflictPolicy(args, i, parsed.onConflict, command, err))
                 return false;
@@ -31,10 +72,17 @@ bool parseTemplateArgs(const QStringList& args, const QString& command, Template
             parsed.paths << arg;
         }
     }
+    if (haveTemplate && !templateName.isNull()) {
+        err << "varlo-cli " << command << ": give --template or --template-name, not both\n";
+        return false;
+    }
+    if (!templateName.isNull() && !parsed.paths.isEmpty())
+        return takeStoredTemplate(command, templateName, parsed.templateText, err);
     if (haveTemplate && !parsed.paths.isEmpty())
         return true;
     err << "usage: varlo-cli " << command
-        << " --template TEMPLATE [--root DIR] [--dry-run] [--on-conflict skip|rename|replace] "
+        << " --template TEMPLATE | --template-name NAME [--root DIR] [--dry-run] [--on-conflict "
+           "skip|rename|replace] "
            "FILE...\n";
     return false;
 }

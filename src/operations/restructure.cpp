@@ -48,6 +48,11 @@ tags::Status anchorOf(tags::TMP3& file, const QString& text, const RestructureOp
             anchor.rest = text.mid(2);
         return tags::Status::success();
     }
+    if (isVolumeRootOnly(text))
+        return tags::Status::error(
+            tags::ErrorCode::Unsupported,
+            QStringLiteral("The folder template \"\\\" alone would move every file to the root "
+                           "of its volume; add the folders to build below it"));
     if (text.startsWith(QLatin1String("\\\\")) || startsWithDrive(text))
         return tags::Status::error(
             tags::ErrorCode::Unsupported,
@@ -129,6 +134,10 @@ QString joinFolders(const QString& rest) {
 }
 
 } // namespace
+
+bool isVolumeRootOnly(const QString& templateText) {
+    return templateText.trimmed() == QLatin1String("\\");
+}
 
 tags::Status BuildRestructurePath(tags::TMP3& file, const QString& templateText,
                                   const RestructureOptions& options, QString& folder) {

@@ -19,6 +19,10 @@ struct RestructureOptions {
     QString unknownText = QStringLiteral("Unknown %1");
 };
 
+/// Whether a folder template is "\" alone, the volume root with nothing below it: it would
+/// gather every file of the library in one place, so it is never saved or run.
+bool isVolumeRootOnly(const QString& templateText);
+
 /// The folder (a real path ending in "/") that a restructure template gives for `file`.
 ///
 /// Templates keep "\" between folder names, as they are stored. ".\" is the root folder,

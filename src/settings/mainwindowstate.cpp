@@ -66,12 +66,12 @@ QList<OptionSpec> buildSpecs() {
         number(DisplayMode, 1, 0, kMaxInt),
         flag(SplashScreen, true),
         number(SetGenre, 0, 0, 255),
-        // The templates first proposed by the template commands.
-        text(DefaultTemplateRestructure, QStringLiteral("#Art\\#Alb")),
-        text(DefaultTemplateRename, QStringLiteral("#Tra - #Art - #Tit")),
-        text(DefaultTemplateGenerate, QStringLiteral("#Art - #Tit")),
-        text(DefaultTemplateSwap, QStringLiteral("#Art#Tit")),
-        text(DefaultTemplateExtract, QStringLiteral("#Tra - #Tit")),
+        // The names of the selected templates; empty runs each operation's first template.
+        text(DefaultTemplateRestructure),
+        text(DefaultTemplateRename),
+        text(DefaultTemplateGenerate),
+        text(DefaultTemplateSwap),
+        text(DefaultTemplateExtract),
         text(QuickRenameScheme),
         flag(ShowChangeWarningDialog, true),
         number(ListViewCustomColor, kDefaultListColour, 0, 0xFFFFFF),

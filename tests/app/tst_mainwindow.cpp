@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -240,9 +241,18 @@ private slots:
         copyTo(kSample, path("track.mp3"));
         open(m_music->path());
         setFieldsOfRow(0, "Ann", "Song");
-        m_ui->prompter->text = QStringLiteral("#Art - #Tit");
         selectAll();
-        m_ui->window->commands().action("ActRename")->trigger();
+        // The first start's rename template, chosen from the menu, becomes the selected one.
+        QMenu* templates = m_ui->window->commands().templateMenu("ActRename");
+        const QList<QAction*> entries = templates->actions();
+        const auto entry = std::find_if(entries.cbegin(), entries.cend(), [](QAction* action) {
+            return action->text().startsWith("Track - Artist - Title");
+        });
+        QVERIFY(entry != entries.cend());
+        (*entry)->trigger();
+        QVERIFY((*entry)->isChecked() || templates->actions().last()->isChecked());
+        QCOMPARE(m_ui->window->state().value("DefaultTemplateRename").toString(),
+                 QStringLiteral("Track - Artist - Title"));
         QCOMPARE(file(0)->FileName(), QStringLiteral("Ann - Song"));
         m_ui->window->undoLast();
         QCOMPARE(file(0)->FileName(), QStringLiteral("track"));

@@ -120,6 +120,81 @@ private slots:
         QVERIFY(run.err.contains("Windows"));
         QVERIFY(QFile::exists(a));
     }
+
+    void templatesListsTheStoreWithoutChangingIt_data() {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("lines in store order")
+            << QByteArray("<!Swap!>A & T=#Art & #Tit;\n<!Rename!>Plain=#Tit\n") << QStringList{}
+            << 0 << "Swap\tA & T\t#Art & #Tit;\nRename\tPlain\t#Tit\n";
+        QTest::newRow("json") << QByteArray("<!Rename!>Plain=#Tit\n") << QStringList{"--json"} << 0
+                              << R"([{"name":"Plain","section":"Rename","template":"#Tit"}])";
+        QTest::newRow("damaged file shows the backup")
+            << QByteArray("LVF\x01") << QStringList{} << 1 << "Rename\tSaved\t#Tit\n";
+    }
+    void templatesListsTheStoreWithoutChangingIt() {
+        QFETCH(QByteArray, store);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Templates.dat");
+        QVERIFY(writeBytes(path, store));
+        QVERIFY(writeBytes(path + ".bak", "<!Rename!>Saved=#Tit\n"));
+        const CliRun run = runCli(QStringList{"templates", "--store", path} + args);
+        QCOMPARE(run.exitCode, exitCode);
+        if (args.contains("--json"))
+            QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).toJson(QJsonDocument::Compact),
+                     out.toUtf8());
+        else
+            QCOMPARE(run.out, out);
+        QCOMPARE(fileBytes(path), store);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList({"Templates.dat", "Templates.dat.bak"}));
+    }
+
+    void templateNameRunsAStoredTemplate_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("exact name") << QStringList{"--template-name", "x"} << 0 << "Title v2.mp3";
+        QTest::newRow("exact twin") << QStringList{"--template-name", "X"} << 0 << "Artist v2.mp3";
+        QTest::newRow("any case") << QStringList{"--template-name", "FULL"} << 0
+                                  << "Artist v2 - Title v2.mp3";
+        QTest::newRow("twins in any case") << QStringList{"--template-name", "Ab"} << 2 << "";
+        QTest::newRow("separator") << QStringList{"--template-name", "-"} << 2 << "";
+        QTest::newRow("other section") << QStringList{"--template-name", "Folders"} << 2 << "";
+        QTest::newRow("with --template")
+            << QStringList{"--template-name", "x", "--template", "#Tit"} << 2 << "";
+    }
+    void templateNameRunsAStoredTemplate() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, newName);
+        QTemporaryDir home;
+        testing::useHome(home);
+        QVERIFY(writeBytes(home.filePath("data/Halvern/Varlo/Templates.dat"),
+                           "<!Rename!>x=#Tit\n<!Rename!>X=#Art\n<!Rename!>full=#Art - #Tit\n"
+                           "<!Rename!>AB=#Tit\n<!Rename!>ab=#Art\n<!Rename!>-=\n"
+                           "<!Restructure!>Folders=#Art\n"));
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
+        const CliRun run = runCli(QStringList{"rename", "--dry-run"} + args + QStringList{a});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out,
+                 exitCode == 0 ? QString("%1 -> %2\n").arg(a, dir.filePath(newName)) : QString());
+    }
+
+    void restructureToTheVolumeRootAloneFails() {
+        ScopedFixtureCopy dir;
+        const QString a = dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
+        const CliRun run = runCli({"restructure", "--template", "\\", a});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.startsWith(a + ": "));
+        QVERIFY(QFile::exists(a));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliTemplates)
