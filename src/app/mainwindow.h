@@ -3,9 +3,9 @@
 #include "filecolumns.h"
 #include "library/cachesync.h"
 #include "operations/filecommand.h"
+#include "operations/filesummary.h"
 #include "operations/listsession.h"
 #include "prompter.h"
-#include "selectionsummary.h"
 #include "settings/appcontext.h"
 
 #include <QMainWindow>
@@ -14,7 +14,6 @@
 #include <memory>
 
 class QFileSystemModel;
-class QFormLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -27,6 +26,7 @@ namespace app {
 class PlayerHandOff;
 class TCommandSet;
 class TFileListModel;
+class TFileSummaryPanel;
 class TSearchPage;
 class TTagEditorWiring;
 
@@ -89,7 +89,8 @@ public:
     /// The selected rows' files of the current list, in list order.
     QList<library::FileHandle> selectedFiles() const;
     /// The summary shown for the selection (several files: built 100 ms after the change).
-    const SelectionSummary& summary() const { return m_summary; }
+    const operations::SelectionSummary& summary() const;
+    TFileSummaryPanel& summaryPanel() const { return *m_summaryPanel; }
 
     // --- view ---
     bool commonMode() const { return m_session->commonMode(); }
@@ -166,6 +167,8 @@ private:
     void numberByTrackButton(const library::FileHandle& file);
     void onRowActivated(const QModelIndex& index);
     void showSummary();
+    void updateSummaryNavigation();
+    void stepSelection(int delta);
     void updateCounts();
     void applyViewToRows();
     void applySortAfterScan();
@@ -185,8 +188,7 @@ private:
     TFileListModel* m_searchFiles = nullptr;
     QTreeView* m_folderList = nullptr;
     QTreeView* m_searchList = nullptr;
-    QFormLayout* m_summaryForm = nullptr;
-    QList<QLabel*> m_summaryValues;
+    TFileSummaryPanel* m_summaryPanel = nullptr;
     QProgressBar* m_gauge = nullptr;
     QLabel* m_countsPanel = nullptr;
     QLabel* m_undoPanel = nullptr;
@@ -199,7 +201,6 @@ private:
     bool m_ready = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
-    SelectionSummary m_summary;
     QTimer m_selectionTimer;
 };
 

@@ -54,5 +54,6 @@ int runImport(const QStringList& args, Io io);
 int runEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
+int runSummary(const QStringList& args, Io io);
 
 } // namespace cli

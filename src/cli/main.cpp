@@ -70,7 +70,9 @@ const char kUsage[] =
     "  picture extract [--index N] --out DIR FILE...\n"
     "                                             write pictures to DIR, never over a file\n"
     "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
-    "                                             the auto-correct list, or TEXT as typed\n";
+    "                                             the auto-correct list, or TEXT as typed\n"
+    "  summary [--json] FILE...                   the file summary's lines (several files:\n"
+    "                                             what they share), then the pictures shown\n";
 
 } // namespace
 
@@ -95,7 +97,8 @@ int main(int argc, char* argv[]) {
         {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
         {"fix-names", cli::runFixNames}, {"export", cli::runExport},
         {"import", cli::runImport},      {"edit", cli::runEdit},
-        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect}};
+        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
+        {"summary", cli::runSummary}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);
