@@ -55,5 +55,7 @@ int runEdit(const QStringList& args, Io io);
 int runPicture(const QStringList& args, Io io);
 int runAutoCorrect(const QStringList& args, Io io);
 int runSummary(const QStringList& args, Io io);
+int runPlugIns(const QStringList& args, Io io);
+int runPlugInRun(const QStringList& args, Io io);
 
 } // namespace cli

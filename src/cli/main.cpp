@@ -72,7 +72,10 @@ const char kUsage[] =
     "  autocorrect [--list FILE] [--json] [--type TEXT]\n"
     "                                             the auto-correct list, or TEXT as typed\n"
     "  summary [--json] FILE...                   the file summary's lines (several files:\n"
-    "                                             what they share), then the pictures shown\n";
+    "                                             what they share), then the pictures shown\n"
+    "  plugins [--json]                           the plug-in folder, then each library loaded\n"
+    "                                             (file, category, name) or refused (reason)\n"
+    "  plugin-run [--save] [--json] NAME FILE...  run the plug-in of library NAME on the files\n";
 
 } // namespace
 
@@ -98,7 +101,8 @@ int main(int argc, char* argv[]) {
         {"fix-names", cli::runFixNames}, {"export", cli::runExport},
         {"import", cli::runImport},      {"edit", cli::runEdit},
         {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
-        {"summary", cli::runSummary}};
+        {"summary", cli::runSummary},    {"plugins", cli::runPlugIns},
+        {"plugin-run", cli::runPlugInRun}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);
