@@ -127,6 +127,8 @@ public:
 signals:
     /// Every folder listing (complete or stopped) ends with this.
     void scanFinished();
+    /// Apply or OK of the options dialog stored new settings.
+    void optionsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include "namerepaircommand.h"
 #include "onlinecommands.h"
 #include "playerhandoff.h"
+#include "plugincommands.h"
 #include "prompter.h"
 #include "searchpage.h"
 #include "settings/ui/optionsdialog.h"
@@ -72,6 +73,7 @@ void TFormMain::createMenus() {
     connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
     new TExportImportCommands(*this);
     m_tagEditor = new TTagEditorWiring(*this);
+    new TPlugInCommands(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -170,6 +172,7 @@ void TFormMain::connectCommands() {
 void TFormMain::showOptions() {
     settings::TSettings dialog(options(), m_context.store(), m_context.language(), this);
     m_tagEditor->attachTo(dialog);
+    connect(&dialog, &settings::TSettings::applied, this, &TFormMain::optionsApplied);
     TCacheCommands cache(library::TTagCacheDB::defaultPath(), m_session->tagOptions());
     connect(&cache, &TCacheCommands::progress, &dialog,
             [&dialog](const QString& folder, int done, int total) {

@@ -91,17 +91,17 @@ int main(int argc, char* argv[]) {
     const cli::Io io{out, err};
     using Runner = int (*)(const QStringList&, cli::Io);
     const std::pair<const char*, Runner> commands[] = {
-        {"show", cli::runShow},          {"set", cli::runSet},
-        {"frames", cli::runFrames},      {"cache-text", cli::runCacheText},
-        {"list", cli::runList},          {"lng", cli::runLng},
-        {"rename", cli::runRename},      {"restructure", cli::runRestructure},
-        {"generate", cli::runGenerate},  {"extract", cli::runExtract},
-        {"lookup", cli::runLookup},      {"update-check", cli::runUpdateCheck},
-        {"search", cli::runSearch},      {"duplicates", cli::runDuplicates},
-        {"fix-names", cli::runFixNames}, {"export", cli::runExport},
-        {"import", cli::runImport},      {"edit", cli::runEdit},
-        {"picture", cli::runPicture},    {"autocorrect", cli::runAutoCorrect},
-        {"summary", cli::runSummary},    {"plugins", cli::runPlugIns},
+        {"show", cli::runShow},           {"set", cli::runSet},
+        {"frames", cli::runFrames},       {"cache-text", cli::runCacheText},
+        {"list", cli::runList},           {"lng", cli::runLng},
+        {"rename", cli::runRename},       {"restructure", cli::runRestructure},
+        {"generate", cli::runGenerate},   {"extract", cli::runExtract},
+        {"lookup", cli::runLookup},       {"update-check", cli::runUpdateCheck},
+        {"search", cli::runSearch},       {"duplicates", cli::runDuplicates},
+        {"fix-names", cli::runFixNames},  {"export", cli::runExport},
+        {"import", cli::runImport},       {"edit", cli::runEdit},
+        {"picture", cli::runPicture},     {"autocorrect", cli::runAutoCorrect},
+        {"summary", cli::runSummary},     {"plugins", cli::runPlugIns},
         {"plugin-run", cli::runPlugInRun}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))

@@ -23,8 +23,7 @@ void printPlugInsText(const settings::TPlugInList& list, const QString& folder, 
         out << "refused\t" << refusal.fileName << '\t' << refusal.reason << '\n';
 }
 
-void printPlugInsJson(const settings::TPlugInList& list, const QString& folder,
-                      QTextStream& out) {
+void printPlugInsJson(const settings::TPlugInList& list, const QString& folder, QTextStream& out) {
     QJsonArray loaded;
     for (const settings::TPlugIn& plugIn : list.plugIns())
         loaded.append(QJsonObject{{QStringLiteral("file"), plugIn.fileName},

@@ -18,15 +18,14 @@ private slots:
         testing::useHome(m_home);
         m_folder = m_home.filePath("data/Halvern/Varlo/PlugIns");
         QVERIFY(QDir().mkpath(m_folder));
-        QVERIFY(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(m_folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         for (const char* name : {"plugin_good", "plugin_wrong_abi"}) {
             const QString target = m_folder + '/' + name + ".so";
             QFile::remove(target);
-            QVERIFY(QFile::copy(QStringLiteral(VARLO_TEST_PLUGIN_DIR "/") + name + ".so",
-                                target));
-            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner));
+            QVERIFY(QFile::copy(QStringLiteral(VARLO_TEST_PLUGIN_DIR "/") + name + ".so", target));
+            QVERIFY(QFile::setPermissions(target,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
     }
 
