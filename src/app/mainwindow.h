@@ -83,6 +83,9 @@ public:
     TFileListModel& currentFiles() const;
     QTreeView& currentListView() const;
     QTreeView& folderListView() const { return *m_folderList; }
+    QTreeView& searchListView() const { return *m_searchList; }
+    /// Selects the folder list's rows of `files` (the first becomes the current row).
+    void selectFiles(const QList<library::FileHandle>& files);
     bool isScanning() const { return m_session->isScanning(); }
     /// Stops the running scan (or search) of the current list; the rows found so far stay.
     void stopScan() { session().stopScan(); }

@@ -5,6 +5,7 @@
 #include "commandwidgets.h"
 #include "duplicatescommand.h"
 #include "exportimportcommands.h"
+#include "filedrops.h"
 #include "filelistmodel.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
@@ -74,6 +75,7 @@ void TFormMain::createMenus() {
     new TExportImportCommands(*this);
     m_tagEditor = new TTagEditorWiring(*this);
     new TPlugInCommands(*this);
+    new TFileDrops(*this, *m_folderTree);
 }
 
 void TFormMain::connectCommands() {

@@ -73,6 +73,22 @@ const operations::SelectionSummary& TFormMain::summary() const {
     return m_summaryPanel->summary();
 }
 
+void TFormMain::selectFiles(const QList<library::FileHandle>& files) {
+    QItemSelection selection;
+    for (const library::FileHandle& file : files) {
+        const int row = m_folderFiles->rowOf(file.get());
+        if (row >= 0)
+            selection.select(m_folderFiles->index(row, 0),
+                             m_folderFiles->index(row, m_folderFiles->columnCount() - 1));
+    }
+    if (selection.isEmpty())
+        return;
+    QItemSelectionModel& model = *m_folderList->selectionModel();
+    model.setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    model.select(selection, QItemSelectionModel::ClearAndSelect);
+    m_folderList->scrollTo(selection.first().topLeft());
+}
+
 /// Previous and Next of the summary: the row above or below becomes the only selected one.
 void TFormMain::stepSelection(int delta) {
     QTreeView& view = currentListView();
