@@ -9,6 +9,7 @@
 #include "filelistmodel.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
+#include "lookandfeelwiring.h"
 #include "mainwindow.h"
 #include "namerepaircommand.h"
 #include "onlinecommands.h"
@@ -76,6 +77,7 @@ void TFormMain::createMenus() {
     m_tagEditor = new TTagEditorWiring(*this);
     new TPlugInCommands(*this);
     new TFileDrops(*this, *m_folderTree);
+    new TLookAndFeelWiring(*this);
 }
 
 void TFormMain::connectCommands() {
