@@ -1,5 +1,6 @@
 #include "lookandfeelwiring.h"
 
+#include "commandicons.h"
 #include "commandset.h"
 #include "mainwindow.h"
 #include "settings/ui/lookandfeelform.h"
@@ -21,6 +22,8 @@ TLookAndFeelWiring::TLookAndFeelWiring(TFormMain& window) : QObject(&window), m_
     applyListColour(settings::fromStoredColour(
         state.value(QLatin1String(settings::windownames::ListViewCustomColor)).toInt()));
     window.commands().setHandler(QStringLiteral("ActLookAndFeel"), [this] { showForm(); });
+    installCommandIcons(window.commands());
+    window.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void TLookAndFeelWiring::showForm() {
