@@ -48,13 +48,18 @@ std::span<const CommandIcon> commandIcons() {
     return kCommandIcons;
 }
 
+QIcon commandIcon(const char* name) {
+    const QString icon = QLatin1String(name);
+    // The bundled file, not a fallback theme: Qt consults a fallback theme only on some
+    // platforms and not at all without a desktop theme.
+    return QIcon::fromTheme(icon, QIcon(QStringLiteral(":/icons/%1/scalable/%2.svg")
+                                            .arg(QLatin1String(kFallbackIconTheme), icon)));
+}
+
 void installCommandIcons(TCommandSet& commands) {
-    if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-    QIcon::setFallbackThemeName(QLatin1String(kFallbackIconTheme));
     for (const CommandIcon& entry : kCommandIcons) {
         if (QAction* action = commands.action(QLatin1String(entry.command)))
-            action->setIcon(QIcon::fromTheme(QLatin1String(entry.icon)));
+            action->setIcon(commandIcon(entry.icon));
     }
 }
 

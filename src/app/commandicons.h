@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include <span>
 
 namespace app {
@@ -15,12 +17,14 @@ struct CommandIcon {
 /// The commands that show an icon, with their icon names.
 std::span<const CommandIcon> commandIcons();
 
-/// The theme name of the icons bundled with the program, used for names the desktop's icon
-/// theme lacks.
+/// The folder of the icons bundled with the program, used for names the desktop's icon theme
+/// lacks.
 inline constexpr char kFallbackIconTheme[] = "varlo-tango";
 
-/// Makes the bundled icons the fallback theme and gives the commands their icons, from the
-/// desktop's theme where it has them.
+/// The icon of a freedesktop name: the desktop's, else the bundled one.
+QIcon commandIcon(const char* name);
+
+/// Gives the commands their icons.
 void installCommandIcons(TCommandSet& commands);
 
 } // namespace app

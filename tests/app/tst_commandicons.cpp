@@ -13,7 +13,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
         testing::useHome(m_home);
-        QIcon::setThemeName(QStringLiteral("no-such-theme")); // no desktop theme at all
+        QIcon::setThemeName(QStringLiteral("hicolor")); // a desktop theme without these names
     }
 
     void everyIconRendersSharpAtTwiceTheSize() {
