@@ -26,7 +26,6 @@ const CommandIcon kCommandIcons[] = {
     {"SelectAll", "edit-select-all"},
     {"aMoveUp", "go-up"},
     {"aMoveDown", "go-down"},
-    {"ActShowTreeView", "folder"},
     {"ActColumns", "document-properties"},
     {"ActRefresh", "view-refresh"},
     {"ActStopBrowse", "process-stop"},
