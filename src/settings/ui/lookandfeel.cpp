@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -70,6 +71,9 @@ void TLookAndFeel::applyTheme(const QString& name) {
 }
 
 void TLookAndFeel::followDesktopScheme() {
+    // Off screen there is no desktop to follow (and no call may be left pending at exit).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

@@ -24,7 +24,7 @@ public:
     void applyTheme(const QString& name);
     QString currentTheme() const { return m_theme; }
     /// The look follows the desktop's colour scheme as its answer arrives (the portal's
-    /// "color-scheme": 1 prefers dark). Does nothing without a session bus.
+    /// "color-scheme": 1 prefers dark). Does nothing without a session bus or off screen.
     void followDesktopScheme();
     /// Called with the portal's answer; public for tests.
     void desktopPrefersDark(bool dark);
