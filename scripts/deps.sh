@@ -3,14 +3,14 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build clang pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev zlib1g-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev zlib1g-dev
     # the player's back end decodes through GStreamer (libav for WMA); the real-back-end test
     # plays into a private PulseAudio null sink
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav pulseaudio
     # fixture tools and peers our interoperability tests compare against
     python3 python3-mutagen ffmpeg lame vorbis-tools
     # looking at the program as a user would
-    xvfb
+    xvfb xdotool
     # the benchmark that shows a cached listing opens no audio file
     strace
 )

@@ -186,12 +186,4 @@ int rowIconIndex(tags::TMP3* file, int displayedVersion) {
     return file->Changed() ? icon + 1 : icon;
 }
 
-NoReadScope::NoReadScope(tags::TMP3& file) : m_file(file), m_previous(file.ShouldSyn()) {
-    file.setShouldSyn(false);
-}
-
-NoReadScope::~NoReadScope() {
-    m_file.setShouldSyn(m_previous);
-}
-
 } // namespace app

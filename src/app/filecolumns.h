@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/fields.h"
+#include "tags/noreadscope.h"
 
 #include <QString>
 #include <Qt>
@@ -69,17 +70,6 @@ int compareByColumn(tags::TMP3& a, tags::TMP3& b, int column, const RowView& vie
 int rowIconIndex(tags::TMP3* file, int displayedVersion);
 constexpr int kInfoRowIcon = 13;
 
-/// Keeps a file from reading itself while a row is drawn or sorted.
-class NoReadScope {
-public:
-    explicit NoReadScope(tags::TMP3& file);
-    ~NoReadScope();
-    NoReadScope(const NoReadScope&) = delete;
-    NoReadScope& operator=(const NoReadScope&) = delete;
-
-private:
-    tags::TMP3& m_file;
-    bool m_previous;
-};
+using NoReadScope = tags::NoReadScope;
 
 } // namespace app

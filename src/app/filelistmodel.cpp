@@ -4,6 +4,8 @@
 #include "rowicons.h"
 #include "tags/audiofile.h"
 
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <numeric>
 
@@ -249,11 +251,34 @@ Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
     if (m_rows[index.row()].file) {
-        flags |= Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        flags |= Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
         if (index.column() == 0)
             flags |= Qt::ItemIsEditable;
     }
     return flags;
+}
+
+QStringList TFileListModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* TFileListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && m_rows[index.row()].file && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QList<QUrl> urls;
+    for (int row : rows)
+        urls.append(QUrl::fromLocalFile(m_rows[row].file->FilePath()));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions TFileListModel::supportedDragActions() const {
+    return Qt::CopyAction | Qt::LinkAction;
 }
 
 bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "builtinplayer.h"
+#include "commandset.h"
 #include "filelistmodel.h"
 #include "folderplaces.h"
 #include "playlists/playlistlines.h"
@@ -9,13 +10,13 @@
 #include "searchpane.h"
 #include "settings/ui/translatewidgets.h"
 #include "settings/ui/windowstate.h"
+#include "summarypanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileSystemModel>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -191,25 +192,23 @@ QTreeView* TFormMain::createFileList(TFileListModel* model, const QString& objec
     connect(model, &QAbstractItemModel::rowsInserted, this, &TFormMain::updateCounts);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TFormMain::updateCounts);
     connect(model, &QAbstractItemModel::modelReset, this, &TFormMain::updateCounts);
+    for (auto rowsMoved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, rowsMoved, this, &TFormMain::updateSummaryNavigation);
     return view;
 }
 
 void TFormMain::createSummaryDock() {
     auto* dock = new QDockWidget(QStringLiteral("File summary"), this);
     dock->setObjectName(QStringLiteral("FileSummaryDock"));
-    auto* panel = new QWidget;
-    m_summaryForm = new QFormLayout(panel);
-    m_summaryForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    for (int item = 0; item < kSummaryItemCount; ++item) {
-        auto* value = new QLabel;
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setWordWrap(true);
-        value->setMinimumWidth(120);
-        m_summaryValues.append(value);
-        m_summaryForm->addRow(summaryCaption(SummaryItem(item)) + QLatin1Char(':'), value);
-    }
-    dock->setWidget(panel);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_summaryPanel = new TFileSummaryPanel([this](const QString& key) { return text(key); });
+    connect(m_summaryPanel, &TFileSummaryPanel::previousRequested, this,
+            [this] { stepSelection(-1); });
+    connect(m_summaryPanel, &TFileSummaryPanel::nextRequested, this, [this] { stepSelection(1); });
+    connect(m_summaryPanel, &TFileSummaryPanel::playRequested, this,
+            [this] { m_commands->action(QStringLiteral("Play"))->trigger(); });
+    dock->setWidget(m_summaryPanel);
+    addDockWidget(Qt::TopDockWidgetArea, dock);
 }
 
 void TFormMain::createStatusBar() {

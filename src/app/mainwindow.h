@@ -3,9 +3,9 @@
 #include "filecolumns.h"
 #include "library/cachesync.h"
 #include "operations/filecommand.h"
+#include "operations/filesummary.h"
 #include "operations/listsession.h"
 #include "prompter.h"
-#include "selectionsummary.h"
 #include "settings/appcontext.h"
 
 #include <QMainWindow>
@@ -14,7 +14,6 @@
 #include <memory>
 
 class QFileSystemModel;
-class QFormLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -28,6 +27,7 @@ class PlayerHandOff;
 class TBuiltInPlayer;
 class TCommandSet;
 class TFileListModel;
+class TFileSummaryPanel;
 class TSearchPage;
 class TTagEditorWiring;
 class TQuickCommands;
@@ -87,13 +87,17 @@ public:
     TFileListModel& currentFiles() const;
     QTreeView& currentListView() const;
     QTreeView& folderListView() const { return *m_folderList; }
+    QTreeView& searchListView() const { return *m_searchList; }
+    /// Selects the folder list's rows of `files` (the first becomes the current row).
+    void selectFiles(const QList<library::FileHandle>& files);
     bool isScanning() const { return m_session->isScanning(); }
     /// Stops the running scan (or search) of the current list; the rows found so far stay.
     void stopScan() { session().stopScan(); }
     /// The selected rows' files of the current list, in list order.
     QList<library::FileHandle> selectedFiles() const;
     /// The summary shown for the selection (several files: built 100 ms after the change).
-    const SelectionSummary& summary() const { return m_summary; }
+    const operations::SelectionSummary& summary() const;
+    TFileSummaryPanel& summaryPanel() const { return *m_summaryPanel; }
 
     // --- view ---
     bool commonMode() const { return m_session->commonMode(); }
@@ -130,6 +134,8 @@ public:
 signals:
     /// Every folder listing (complete or stopped) ends with this.
     void scanFinished();
+    /// Apply or OK of the options dialog stored new settings.
+    void optionsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -168,6 +174,8 @@ private:
     void numberByTrackButton(const library::FileHandle& file);
     void onRowActivated(const QModelIndex& index);
     void showSummary();
+    void updateSummaryNavigation();
+    void stepSelection(int delta);
     void updateCounts();
     void applyViewToRows();
     void applySortAfterScan();
@@ -187,8 +195,7 @@ private:
     TFileListModel* m_searchFiles = nullptr;
     QTreeView* m_folderList = nullptr;
     QTreeView* m_searchList = nullptr;
-    QFormLayout* m_summaryForm = nullptr;
-    QList<QLabel*> m_summaryValues;
+    TFileSummaryPanel* m_summaryPanel = nullptr;
     QProgressBar* m_gauge = nullptr;
     QLabel* m_countsPanel = nullptr;
     QLabel* m_undoPanel = nullptr;
@@ -203,7 +210,6 @@ private:
     bool m_ready = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
-    SelectionSummary m_summary;
     QTimer m_selectionTimer;
 };
 

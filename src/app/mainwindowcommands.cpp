@@ -6,14 +6,17 @@
 #include "commandwidgets.h"
 #include "duplicatescommand.h"
 #include "exportimportcommands.h"
+#include "filedrops.h"
 #include "filelistmodel.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
+#include "lookandfeelwiring.h"
 #include "mainwindow.h"
 #include "namerepaircommand.h"
 #include "onlinecommands.h"
 #include "playercommands.h"
 #include "playerhandoff.h"
+#include "plugincommands.h"
 #include "prompter.h"
 #include "quickcommands.h"
 #include "searchpage.h"
@@ -81,6 +84,9 @@ void TFormMain::createMenus() {
     m_quickCommands = new TQuickCommands(*this);
     connect(m_quickCommands, &TQuickCommands::clipboardTagChanged, &m_enablingTimer,
             qOverload<>(&QTimer::start));
+    new TPlugInCommands(*this);
+    new TFileDrops(*this, *m_folderTree);
+    new TLookAndFeelWiring(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -179,6 +185,7 @@ void TFormMain::connectCommands() {
 void TFormMain::showOptions() {
     settings::TSettings dialog(options(), m_context.store(), m_context.language(), this);
     m_tagEditor->attachTo(dialog);
+    connect(&dialog, &settings::TSettings::applied, this, &TFormMain::optionsApplied);
     TCacheCommands cache(library::TTagCacheDB::defaultPath(), m_session->tagOptions());
     connect(&cache, &TCacheCommands::progress, &dialog,
             [&dialog](const QString& folder, int done, int total) {

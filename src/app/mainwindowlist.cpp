@@ -3,9 +3,9 @@
 #include "commandwidgets.h"
 #include "filelistmodel.h"
 #include "mainwindow.h"
+#include "summarypanel.h"
 #include "tags/audiofile.h"
 
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
@@ -57,11 +57,47 @@ void TFormMain::numberByTrackButton(const library::FileHandle& file) {
 }
 
 void TFormMain::showSummary() {
-    m_summary = summarise(selectedFiles(), m_folderFiles->view(),
-                          [this](const QString& key) { return text(key); });
-    for (int item = 0; item < kSummaryItemCount; ++item)
-        m_summaryValues[item]->setText(
-            m_summary.files == 0 ? QString() : summaryText(m_summary, SummaryItem(item)));
+    m_summaryPanel->showFiles(selectedFiles(), commonMode(), options().keepAspectRatio());
+    updateSummaryNavigation();
+}
+
+void TFormMain::updateSummaryNavigation() {
+    // The selection changes before the current row moves: a lone selected row is the one shown.
+    const QTreeView& view = currentListView();
+    const QModelIndexList selected = view.selectionModel()->selectedRows();
+    const int row = selected.size() == 1 ? selected.first().row() : view.currentIndex().row();
+    m_summaryPanel->setNavigation(row > 0, row >= 0 && row + 1 < view.model()->rowCount());
+}
+
+const operations::SelectionSummary& TFormMain::summary() const {
+    return m_summaryPanel->summary();
+}
+
+void TFormMain::selectFiles(const QList<library::FileHandle>& files) {
+    QItemSelection selection;
+    for (const library::FileHandle& file : files) {
+        const int row = m_folderFiles->rowOf(file.get());
+        if (row >= 0)
+            selection.select(m_folderFiles->index(row, 0),
+                             m_folderFiles->index(row, m_folderFiles->columnCount() - 1));
+    }
+    if (selection.isEmpty())
+        return;
+    QItemSelectionModel& model = *m_folderList->selectionModel();
+    model.setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    model.select(selection, QItemSelectionModel::ClearAndSelect);
+    m_folderList->scrollTo(selection.first().topLeft());
+}
+
+/// Previous and Next of the summary: the row above or below becomes the only selected one.
+void TFormMain::stepSelection(int delta) {
+    QTreeView& view = currentListView();
+    const QModelIndex next = view.currentIndex().siblingAtRow(view.currentIndex().row() + delta);
+    if (!next.isValid())
+        return;
+    view.selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    view.scrollTo(next);
 }
 
 void TFormMain::updateCounts() {

@@ -59,5 +59,8 @@ int runAutoCorrect(const QStringList& args, Io io);
 int runPlaylist(const QStringList& args, Io io);
 int runTemplates(const QStringList& args, Io io);
 int runReplace(const QStringList& args, Io io);
+int runSummary(const QStringList& args, Io io);
+int runPlugIns(const QStringList& args, Io io);
+int runPlugInRun(const QStringList& args, Io io);
 
 } // namespace cli

@@ -95,7 +95,12 @@ const char kUsage[] =
     "          [--tag-mode 1|2|3] [--dry-run] [--on-conflict skip|rename|replace] [--json] "
     "PATH...\n"
     "      replace TEXT in Filename, Title, Artist, Album and Comment (default all) and save;\n"
-    "      --regex: a pattern, \\0-\\9 in the replacement for its groups\n";
+    "      --regex: a pattern, \\0-\\9 in the replacement for its groups\n"
+    "  summary [--json] FILE...                   the file summary's lines (several files:\n"
+    "                                             what they share), then the pictures shown\n"
+    "  plugins [--json]                           the plug-in folder, then each library loaded\n"
+    "                                             (file, category, name) or refused (reason)\n"
+    "  plugin-run [--save] [--json] NAME FILE...  run the plug-in of library NAME on the files\n";
 
 } // namespace
 
@@ -122,7 +127,8 @@ int main(int argc, char* argv[]) {
         {"import", cli::runImport},       {"edit", cli::runEdit},
         {"picture", cli::runPicture},     {"autocorrect", cli::runAutoCorrect},
         {"templates", cli::runTemplates}, {"replace", cli::runReplace},
-        {"playlist", cli::runPlaylist}};
+        {"playlist", cli::runPlaylist},   {"summary", cli::runSummary},
+        {"plugins", cli::runPlugIns},     {"plugin-run", cli::runPlugInRun}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

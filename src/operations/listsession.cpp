@@ -111,6 +111,8 @@ TListSession::TListSession(settings::TAppContext& context, TPrompter& prompter,
 TListSession::~TListSession() {
     // Scanners first, and silently: no batch or signal may reach a view being torn down.
     blockSignals(true);
+    if (m_appendCancelled)
+        *m_appendCancelled = true;
     for (library::TBaseScanner* scanner :
          {static_cast<library::TBaseScanner*>(m_ownScanner.get()),
           static_cast<library::TBaseScanner*>(m_folderScanner.get()),
@@ -198,6 +200,8 @@ bool TListSession::listsThroughCache() const {
 void TListSession::stopScan() {
     if (m_scanner)
         m_scanner->stop();
+    if (m_appendCancelled)
+        *m_appendCancelled = true;
 }
 
 bool TListSession::open(const QString& path) {

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 namespace library {
@@ -77,8 +79,13 @@ public:
     /// Empties the list and its undo list without asking (the caller ran the leave check),
     /// so that a new listing can start.
     void clearList();
-    /// Stops the running scan; the files found so far stay.
+    /// Stops the running scan (and the reading of dropped files); the files found so far stay.
     void stopScan();
+    /// Adds dropped files at the end of the list, read on a worker, without clearing the list
+    /// or stopping a listing. Files already listed are not added again; they are returned, for
+    /// their rows to be selected. Refused (nothing added) while a command or save runs.
+    /// Defined in listsessiondrop.cpp.
+    QList<library::FileHandle> appendFiles(const QStringList& paths);
     bool isScanning() const;
     /// True while the tag cache lists the folders.
     bool listsThroughCache() const;
@@ -208,6 +215,10 @@ private:
     bool m_commonMode = false;
     int m_displayedVersion = 3;
     int m_versionBeforeCommon = 3;
+    /// Reads dropped files; declared last so that it waits for its jobs before anything else
+    /// of the session goes.
+    std::shared_ptr<std::atomic_bool> m_appendCancelled;
+    QThreadPool m_appendReader;
 };
 
 } // namespace operations

@@ -1,5 +1,4 @@
 #include "app/filelistmodel.h"
-#include "app/selectionsummary.h"
 #include "tags/audiofile.h"
 
 #include <QSignalSpy>
@@ -37,10 +36,6 @@ QStringList column(const app::TFileListModel& model, int column) {
     for (int row = 0; row < model.rowCount(); ++row)
         texts << model.index(row, column).data().toString();
     return texts;
-}
-
-QString text(const QString& key) {
-    return QLatin1Char('<') + key + QLatin1Char('>');
 }
 
 } // namespace
@@ -200,30 +195,6 @@ private slots:
         model.sortRows(3, false);
         QVERIFY(!file->IsSyn());
         QVERIFY(file->ShouldSyn());
-    }
-
-    void summaryOfSeveralFiles() {
-        const QList<library::FileHandle> files = {
-            memoryFile("a.mp3", {{Field::Artist, "Ann"}, {Field::Title, "One"}}),
-            memoryFile("b.mp3", {{Field::Artist, "Ann"}, {Field::Title, "Two"}}),
-            memoryFile("c.mp3", {{Field::Artist, "Ann"}, {Field::Title, "Three"}})};
-        const app::SelectionSummary summary = app::summarise(files, {}, text);
-        QCOMPARE(summary.files, 3);
-        QCOMPARE(summary.value(app::SummaryItem::Artist).toString(), QStringLiteral("Ann"));
-        QVERIFY(!summary.isMixed(app::SummaryItem::Artist));
-        QCOMPARE(summary.value(app::SummaryItem::Title).toString(),
-                 QStringLiteral("<MultiTitles>"));
-        QCOMPARE(summary.value(app::SummaryItem::FilePath).toString(),
-                 QStringLiteral("<MultiFiles>"));
-        QCOMPARE(app::summaryText(summary, app::SummaryItem::TimeLength), QStringLiteral("00:00"));
-    }
-
-    void summaryMarksNumbersMixed() {
-        auto a = sizedFile("a.mp3", 100);
-        auto b = sizedFile("b.mp3", 200);
-        const app::SelectionSummary summary = app::summarise({a, b}, {}, text);
-        QCOMPARE(summary.value(app::SummaryItem::Size).toInt(), -2);
-        QCOMPARE(app::summaryText(summary, app::SummaryItem::Size), QString());
     }
 };
 

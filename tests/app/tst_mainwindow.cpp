@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -365,8 +366,26 @@ private slots:
             setFieldsOfRow(row, "Ann", QString::number(row));
         selectAll();
         QTRY_COMPARE(m_ui->window->summary().files, 3);
-        QCOMPARE(m_ui->window->summary().value(app::SummaryItem::Artist).toString(), "Ann");
-        QVERIFY(m_ui->window->summary().isMixed(app::SummaryItem::Title));
+        QCOMPARE(m_ui->window->summary().value(operations::SummaryItem::Artist).toString(), "Ann");
+        QVERIFY(m_ui->window->summary().isMixed(operations::SummaryItem::Title));
+    }
+
+    void summaryStepsThroughTheRows() {
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            copyTo(kSample, path(name));
+        open(m_music->path());
+        QTreeView& list = m_ui->window->folderListView();
+        auto* previous = m_ui->window->findChild<QToolButton*>("btnFileSummaryPrev");
+        auto* next = m_ui->window->findChild<QToolButton*>("btnFileSummaryNext");
+        m_ui->selectRow(list, 0);
+        QVERIFY(!previous->isEnabled() && next->isEnabled());
+        next->click();
+        QCOMPARE(list.currentIndex().row(), 1);
+        QVERIFY(previous->isEnabled() && next->isEnabled());
+        next->click();
+        QCOMPARE(list.currentIndex().row(), 2);
+        QVERIFY(previous->isEnabled() && !next->isEnabled());
+        QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
     }
 
     void recentFoldersRememberWhatWasLeft() {

@@ -438,6 +438,7 @@ void TSettings::Apply() {
     m_autoCorrect->apply();
     m_settings.save(m_store);
     m_store.sync();
+    emit applied();
 }
 
 void TSettings::Cancel() {

@@ -66,6 +66,8 @@ signals:
     void cleanCacheRequested();
     /// Apply switched the translator to another language; open windows translate themselves.
     void languageChanged();
+    /// Apply (or OK) stored the settings; plug-ins and the look follow them.
+    void applied();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class QDropEvent;
+class QTreeView;
+
+namespace app {
+
+class TFormMain;
+
+/// Files dragged out of and dropped onto the main window's lists, and the folder tree's
+/// drops. Rows drag out as file URLs (the lists' model). A drop on the folder list opens the
+/// first folder or playlist dropped, or adds the dropped audio files, read by a worker; rows
+/// dragged from our own lists add nothing. The folder tree accepts drops and does nothing with
+/// them: its model would otherwise move the files on disk behind their rows.
+class TFileDrops : public QObject {
+    Q_OBJECT
+public:
+    explicit TFileDrops(TFormMain& window, QTreeView& folderTree);
+
+    /// Handles a drop on the folder list as the window does; public for tests.
+    void dropOnList(const QDropEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isOwnList(const QObject* source) const;
+
+    TFormMain& m_window;
+    QTreeView& m_folderTree;
+};
+
+} // namespace app
