@@ -10,7 +10,6 @@
 #include "operations/listsession.h"
 #include "settings/appcontext.h"
 
-#include <QTreeView>
 
 namespace app {
 
@@ -77,14 +76,7 @@ QList<library::FileHandle> TFormatEditorWiring::listedFiles() {
 }
 
 void TFormatEditorWiring::select(const library::FileHandle& file) {
-    const int row = m_window.currentFiles().rowOf(file.get());
-    if (row < 0)
-        return;
-    QTreeView& view = m_window.currentListView();
-    const QModelIndex index = view.model()->index(row, 0);
-    view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
-    view.scrollTo(index);
+    m_window.selectInCurrentList(file);
 }
 
 bool TFormatEditorWiring::combinedEditing() {

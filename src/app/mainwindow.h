@@ -90,6 +90,8 @@ public:
     QTreeView& searchListView() const { return *m_searchList; }
     /// Selects the folder list's rows of `files` (the first becomes the current row).
     void selectFiles(const QList<library::FileHandle>& files);
+    /// Makes the row of `file` in the current list the only selected one and shows it.
+    void selectInCurrentList(const library::FileHandle& file);
     bool isScanning() const { return m_session->isScanning(); }
     /// Stops the running scan (or search) of the current list; the rows found so far stay.
     void stopScan() { session().stopScan(); }

@@ -89,6 +89,17 @@ void TFormMain::selectFiles(const QList<library::FileHandle>& files) {
     m_folderList->scrollTo(selection.first().topLeft());
 }
 
+void TFormMain::selectInCurrentList(const library::FileHandle& file) {
+    const int row = currentFiles().rowOf(file.get());
+    if (row < 0)
+        return;
+    QTreeView& view = currentListView();
+    const QModelIndex index = view.model()->index(row, 0);
+    view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    view.scrollTo(index);
+}
+
 /// Previous and Next of the summary: the row above or below becomes the only selected one.
 void TFormMain::stepSelection(int delta) {
     QTreeView& view = currentListView();

@@ -15,7 +15,6 @@
 #include "settings/ui/optionsdialog.h"
 
 #include <QStandardPaths>
-#include <QTreeView>
 
 namespace app {
 
@@ -107,14 +106,7 @@ library::FileHandle TTagEditorWiring::neighbour(const library::FileHandle& file,
 }
 
 void TTagEditorWiring::select(const library::FileHandle& file) {
-    const int row = m_window.currentFiles().rowOf(file.get());
-    if (row < 0)
-        return;
-    QTreeView& view = m_window.currentListView();
-    const QModelIndex index = view.model()->index(row, 0);
-    view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
-    view.scrollTo(index);
+    m_window.selectInCurrentList(file);
 }
 
 bool TTagEditorWiring::versionValues() {

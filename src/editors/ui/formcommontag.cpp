@@ -1,5 +1,6 @@
 #include "formcommontag.h"
 
+#include "editorbuttons.h"
 #include "editorhost.h"
 #include "editors/commonfields.h"
 #include "editors/languagelist.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -98,34 +98,11 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
 }
 
 void TFormCommonTag::buildButtons(QVBoxLayout* layout) {
-    auto* row = new QHBoxLayout;
-    m_previous = new QPushButton(m_host.text("Previous", "Previous"));
-    m_next = new QPushButton(m_host.text("Next", "Next"));
-    m_ok = new QPushButton;
-    auto* cancel = new QPushButton(m_host.text("Cancel", "Cancel"));
-    m_ok->setObjectName(QStringLiteral("ButtonOk"));
-    m_previous->setObjectName(QStringLiteral("ButtonPrevious"));
-    m_next->setObjectName(QStringLiteral("ButtonNext"));
-    row->addWidget(m_previous);
-    row->addWidget(m_next);
-    row->addStretch(1);
-    row->addWidget(m_ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(m_modified ? Accepted : Rejected); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_previous, &QPushButton::clicked, this, [this] { done(Previous); });
-    connect(m_next, &QPushButton::clicked, this, [this] { done(Next); });
-    for (const auto& [key, stepButton] :
-         {std::pair{Qt::ALT | Qt::Key_Up, m_previous}, std::pair{Qt::ALT | Qt::Key_Down, m_next}}) {
-        QPushButton* button = stepButton; // a lambda may not capture a structured binding
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    }
+    const TEditorButtons buttons = addEditorButtons(
+        *this, m_host, layout, [this] { return m_modified; }, Previous, Next);
+    m_previous = buttons.previous;
+    m_next = buttons.next;
+    m_ok = buttons.ok;
 }
 
 void TFormCommonTag::setModified() {
