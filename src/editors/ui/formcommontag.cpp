@@ -5,6 +5,7 @@
 #include "editors/commonfields.h"
 #include "editors/languagelist.h"
 #include "fieldcontrols.h"
+#include "picturepanel.h"
 #include "tags/genres.h"
 
 #include <QComboBox>
@@ -42,7 +43,9 @@ TFormCommonTag::TFormCommonTag(TEditorHost& host, const LanguageList& languages,
     setObjectName(QStringLiteral("FormCommonTag"));
     setWindowTitle(
         host.text(QStringLiteral("CommonProperties"), QStringLiteral("Common Properties")));
-    setAcceptDrops(true);
+    m_pictures = new TPicturePanel(host);
+    m_pictures->takeDropsOn(this);
+    connect(m_pictures, &TPicturePanel::edited, this, &TFormCommonTag::setModified);
     m_fields = new TFieldControls(languages, controlName, this);
     connect(m_fields, &TFieldControls::edited, this, &TFormCommonTag::setModified);
     auto* tabs = new QTabWidget;
@@ -93,7 +96,7 @@ QWidget* TFormCommonTag::buildPage(EditorPage page) {
         form->addRow(label, shown);
     }
     if (page == EditorPage::Identification)
-        columns->addWidget(buildPicturePanel());
+        columns->addWidget(m_pictures);
     return widget;
 }
 
@@ -117,10 +120,7 @@ void TFormCommonTag::Reset(bool mass) {
     m_filePath.clear();
     if (m_bpmButton)
         m_bpmButton->setEnabled(false);
-    m_pictureState = ValueState::Unheld;
-    m_pictureFrames.clear();
-    m_picturesTouched = false;
-    fillPictureList();
+    m_pictures->reset();
     m_previous->setVisible(!mass);
     m_next->setVisible(!mass);
     m_modified = false;
@@ -138,12 +138,7 @@ void TFormCommonTag::Fill(const CommonValues& values) {
         if (control.row == commonFieldIndex(QStringLiteral("TLEN")))
             m_lengthButton->setEnabled(shown.state != ValueState::Unheld);
     }
-    m_pictureState = values.pictureState;
-    m_pictureFrames =
-        values.pictureState == ValueState::Common ? values.pictures : QList<tags::TID3Frame>();
-    fillPictureList();
-    m_picturePanel->setEnabled(m_pictureState != ValueState::Unheld);
-    m_picturePanel->setToolTip(m_pictureState == ValueState::Unheld ? unheld : QString());
+    m_pictures->show(values.pictureState, values.pictures, unheld);
     m_filling = false;
 }
 
@@ -170,12 +165,7 @@ void TFormCommonTag::setStepping(bool previousEnabled, bool nextEnabled) {
 CommonEditSet TFormCommonTag::edits() const {
     CommonEditSet edits;
     edits.fields = m_fields->edits();
-    if (m_picturesTouched) {
-        if (m_pictureState == ValueState::Mixed)
-            edits.addedPictures = m_pictureFrames;
-        else
-            edits.pictures = m_pictureFrames;
-    }
+    m_pictures->putEdits(edits);
     return edits;
 }
 

@@ -8,18 +8,14 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace editors {
 
 class LanguageList;
-class TCoverImage;
 class TFieldControls;
+class TPicturePanel;
 class TEditorHost;
 
 /// "Common Properties": the tags of one file or of many files of any format through one set
@@ -58,33 +54,14 @@ public:
     /// The editor of a field by key (tests and the format editors).
     QWidget* fieldEditor(const QString& key) const;
     bool isMixedMarked(const QString& key) const;
-    /// Adds picture files as "Add" and dropping do.
-    void addPictureFiles(const QStringList& paths);
-    QTreeWidget* pictureList() const { return m_pictures; }
-    TCoverImage* cover() const { return m_cover; }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    TPicturePanel* pictures() const { return m_pictures; }
 
 private:
     QWidget* buildPage(EditorPage page);
-    QWidget* buildPicturePanel();
     void buildButtons(QVBoxLayout* layout);
     void setModified();
     void putLength();
     void countBpm();
-
-    // pictures
-    void fillPictureList();
-    void pictureSelected();
-    void addPictureFile(const QString& path);
-    void editPicture();
-    void deletePicture();
-    void pictureTypeChosen(int type);
-    void pictureRenamed(QTreeWidgetItem* item, int column);
-    void picturesEdited();
-    int currentPicture() const;
 
     TEditorHost& m_host;
     const LanguageList& m_languages;
@@ -94,13 +71,7 @@ private:
     bool m_mass = false;
     std::optional<qint64> m_playTimeMs;
 
-    ValueState m_pictureState = ValueState::Unheld;
-    QList<tags::TID3Frame> m_pictureFrames; ///< the shown list (a mixed list: the added ones)
-    bool m_picturesTouched = false;
-    QTreeWidget* m_pictures = nullptr;
-    QComboBox* m_pictureType = nullptr;
-    TCoverImage* m_cover = nullptr;
-    QWidget* m_picturePanel = nullptr;
+    TPicturePanel* m_pictures = nullptr;
 
     QPushButton* m_ok = nullptr;
     QPushButton* m_previous = nullptr;

@@ -3,6 +3,7 @@
 #include "editorhost.h"
 #include "editors/languagelist.h"
 #include "fieldcontrols.h"
+#include "picturepanel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -131,6 +132,10 @@ TFormID3v2::TFormID3v2(TEditorHost& host, const LanguageList& languages, QWidget
     pageLayout(QStringLiteral("Advanced"))->addWidget(buildPeopleList(), 1);
     pageLayout(QStringLiteral("Streaming"))->addWidget(buildReverb());
     pageLayout(QStringLiteral("Streaming"))->addStretch(1);
+    m_pictures = new TPicturePanel(host);
+    m_pictures->takeDropsOn(this);
+    connect(m_pictures, &TPicturePanel::edited, this, &TFormID3v2::setModified);
+    pageLayout(QStringLiteral("Pictures"))->addWidget(m_pictures, 1);
     buildOtherPage();
     TFormID3v2::Reset(false);
 }
@@ -227,6 +232,7 @@ void TFormID3v2::Reset(bool mass) {
     TFieldControls::setMixedMark(m_people, false);
     m_commentState = m_peopleState = ValueState::Unheld;
     m_commentsTouched = m_peopleTouched = m_reverbTouched = false;
+    m_pictures->reset();
     m_used->clear();
     m_version->clear();
     m_gauge->setValue(0);
@@ -243,6 +249,8 @@ void TFormID3v2::Fill(const EditorValues& values, const QString& path) {
     m_peopleState = values.people.state;
     showComments(values.comments.rows);
     showPeople(values.people.rows);
+    m_pictures->show(values.pictureState, values.pictures,
+                     host().text("FieldNotHeld", "No edited file's format holds this field"));
     TFieldControls::setMixedMark(m_comments, m_commentState == ValueState::Mixed);
     TFieldControls::setMixedMark(m_people, m_peopleState == ValueState::Mixed);
     for (int i = 0; i < 10; ++i) {
@@ -371,6 +379,7 @@ EditorEditSet TFormID3v2::edits() const {
             reverb[size_t(i)] = m_spins[size_t(i)]->value();
         edits.reverb = reverb;
     }
+    m_pictures->putEdits(edits.pictures);
     return edits;
 }
 

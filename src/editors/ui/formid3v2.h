@@ -15,6 +15,8 @@ class QTreeWidget;
 
 namespace editors {
 
+class TPicturePanel;
+
 /// "User comment": one comment of the ID3v2 editor's list.
 class TFormProp2 : public QDialog {
     Q_OBJECT
@@ -56,6 +58,7 @@ public:
     QTreeWidget* commentList() const { return m_comments; }
     QTreeWidget* peopleList() const { return m_people; }
     QTreeWidget* otherList() const { return m_other; }
+    TPicturePanel* pictures() const { return m_pictures; }
     QSpinBox* reverbBox(int index) const { return m_spins[size_t(index)]; }
     /// Adds a row to a list as its "Add" button does, without asking.
     void addComment(const UserComment& comment);
@@ -78,6 +81,7 @@ private:
     QTreeWidget* m_comments = nullptr;
     QTreeWidget* m_people = nullptr;
     QTreeWidget* m_other = nullptr;
+    TPicturePanel* m_pictures = nullptr;
     std::array<QSpinBox*, 10> m_spins{};
     std::array<QSlider*, 10> m_sliders{};
     QLabel* m_used = nullptr;

@@ -1,17 +1,23 @@
 // The format editors' dialogs and their stepping loop, with a list and answers given by the
 // test.
 #include "editors/languagelist.h"
+#include "editors/pictures.h"
 #include "editors/ui/editorhost.h"
 #include "editors/ui/formateditflow.h"
 #include "editors/ui/formbpmcounter.h"
 #include "editors/ui/formid3v2.h"
+#include "editors/ui/picturepanel.h"
 #include "tags/audiofile.h"
+#include "tags/id3picture.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -206,6 +212,56 @@ private slots:
         QVERIFY(!edits.comments);
         QCOMPARE(edits.addedComments, (QList<UserComment>{{"eng", "Source", "CD"}}));
         QCOMPARE(edits.reverb.value()[0], 300);
+    }
+
+    void id3v2PicturesAreEditedAsOneList() {
+        TestSource source;
+        auto a = makeFile(Kind::Mp3, "a.mp3");
+        tags::TID3Frame cover;
+        QVERIFY(makePictureFrame(QByteArray("\x89PNG\r\n\x1A\n", 8), 3, "front", cover).ok());
+        a->ID3v2().AddFrame("APIC") = cover;
+        source.list = source.selection = {a};
+        source.presses = {[](TFormFormatTag& f) {
+            auto& form = static_cast<TFormID3v2&>(f);
+            QCOMPARE(form.pictures()->list()->topLevelItemCount(), 1);
+            QCOMPARE(form.pictures()->list()->topLevelItem(0)->text(0), QStringLiteral("front"));
+            pressButton(f, "ButtonDeletePicture");
+            pressButton(f, "ButtonOk");
+        }};
+        runFormatEditor(TagEditor::Id3v2, source);
+        QCOMPARE(source.applied.size(), 1);
+        const std::optional<QList<tags::TID3Frame>>& pictures =
+            source.applied[0].second.pictures.pictures;
+        QVERIFY(pictures && pictures->isEmpty());
+    }
+
+    void pictureDroppedOnTheId3v2EditorJoinsAMixedList() {
+        QTemporaryDir dir;
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + "data";
+        QVERIFY(writeBytes(dir.filePath("back.png"), png));
+        TestSource source;
+        auto a = makeFile(Kind::Mp3, "a.mp3");
+        tags::TID3Frame cover;
+        QVERIFY(makePictureFrame(png, 3, "front", cover).ok());
+        a->ID3v2().AddFrame("APIC") = cover;
+        source.list = source.selection = {a, makeFile(Kind::Mp3, "b.mp3")};
+        const QString path = dir.filePath("back.png");
+        source.presses = {[path](TFormFormatTag& f) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &drop);
+            pressButton(f, "ButtonOk");
+        }};
+        runFormatEditor(TagEditor::Id3v2, source);
+        QCOMPARE(source.applied.size(), 1);
+        const CommonEditSet& pictures = source.applied[0].second.pictures;
+        QVERIFY(!pictures.pictures);
+        QCOMPARE(pictures.addedPictures.size(), 1);
+        QCOMPARE(tags::PictureData(pictures.addedPictures[0]), png);
     }
 
     void bpmCounterOkAndCancelBeforeATapLeaveTheBox_data() {

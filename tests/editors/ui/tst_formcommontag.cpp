@@ -5,6 +5,7 @@
 #include "editors/ui/commontagflow.h"
 #include "editors/ui/editorhost.h"
 #include "editors/ui/formcommontag.h"
+#include "editors/ui/picturepanel.h"
 #include "tags/audiofile.h"
 #include "testsupport.h"
 
@@ -128,14 +129,14 @@ private slots:
         TFormCommonTag form(m_host, m_languages);
         form.Reset(true);
         form.Fill(gatherCommonValues({a, b}));
-        QVERIFY(form.pictureList()->property("mixed").toBool());
+        QVERIFY(form.pictures()->list()->property("mixed").toBool());
         m_host.pictures = {dir.filePath("front.jpg"), dir.filePath("notes.jpg")};
         form.findChild<QPushButton*>("ButtonAddPicture")->click();
         QCOMPARE(m_host.hints, 1);
         QCOMPARE(m_host.showImageSizeHint(), false);
         QCOMPARE(m_host.messages.size(), 1);
-        QCOMPARE(form.pictureList()->topLevelItemCount(), 1);
-        QCOMPARE(form.pictureList()->topLevelItem(0)->text(2), QStringLiteral("image/png"));
+        QCOMPARE(form.pictures()->list()->topLevelItemCount(), 1);
+        QCOMPARE(form.pictures()->list()->topLevelItem(0)->text(2), QStringLiteral("image/png"));
         const CommonEditSet edits = form.edits();
         QVERIFY(!edits.pictures);
         QCOMPARE(edits.addedPictures.size(), 1);
