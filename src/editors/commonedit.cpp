@@ -122,24 +122,36 @@ void applyPictureEdits(tags::TMP3& file, const CommonEditSet& edits) {
     }
 }
 
+int gatherEach(const QList<library::FileHandle>& files,
+               const std::function<bool(const tags::TMP3&)>& takes,
+               const std::function<void(tags::TMP3&)>& gather,
+               const operations::CommandProgress& progress, bool& stopped) {
+    int gathered = 0;
+    const int total = int(files.size());
+    for (int done = 0; done < total;) {
+        const library::FileHandle& file = files[done];
+        if (file && takes(*file)) {
+            file->ensureSynchronised();
+            gather(*file);
+            ++gathered;
+        }
+        ++done;
+        if (progress && !progress(done, total) && done < total) {
+            stopped = true;
+            break;
+        }
+    }
+    return gathered;
+}
+
 CommonValues gatherCommonValues(const QList<library::FileHandle>& files,
                                 const operations::CommandProgress& progress, bool versionValues) {
     CommonValues values;
     values.fields.resize(commonFields().size());
-    const int total = int(files.size());
-    for (int done = 0; done < total;) {
-        const library::FileHandle& file = files[done];
-        if (file && !file->WAV()) {
-            file->ensureSynchronised();
-            gatherFile(*file, values, versionValues);
-            ++values.files;
-        }
-        ++done;
-        if (progress && !progress(done, total) && done < total) {
-            values.stopped = true;
-            break;
-        }
-    }
+    values.files = gatherEach(
+        files, [](const tags::TMP3& file) { return !file.WAV(); },
+        [&](tags::TMP3& file) { gatherFile(file, values, versionValues); }, progress,
+        values.stopped);
     return values;
 }
 

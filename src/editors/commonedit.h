@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct CommonValues {
     int files = 0;                   ///< files gathered (WAV files are skipped)
     bool stopped = false;            ///< the progress callback ended the run: show nothing
 };
+
+/// Walks `files` for an editor's gathering: each file `takes` accepts is read from disk if it
+/// came from the cache and handed to `gather`, with progress after every file. Returns the
+/// number gathered; `stopped` is set when the progress callback ended the walk early.
+int gatherEach(const QList<library::FileHandle>& files,
+               const std::function<bool(const tags::TMP3&)>& takes,
+               const std::function<void(tags::TMP3&)>& gather,
+               const operations::CommandProgress& progress, bool& stopped);
 
 /// Reads the values of `files` and compares them: a field is common while every file whose
 /// format holds it has the same text. Cached files are read here. WAV files take no part.

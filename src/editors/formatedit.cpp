@@ -98,20 +98,9 @@ EditorValues gatherEditorValues(TagEditor editor, const QList<library::FileHandl
                                 const operations::CommandProgress& progress) {
     EditorValues values;
     values.fields.resize(editorFields(editor).size());
-    const int total = int(files.size());
-    for (int done = 0; done < total;) {
-        const library::FileHandle& file = files[done];
-        if (file && editorTakes(editor, *file)) {
-            file->ensureSynchronised();
-            gatherFile(editor, *file, values);
-            ++values.files;
-        }
-        ++done;
-        if (progress && !progress(done, total) && done < total) {
-            values.stopped = true;
-            break;
-        }
-    }
+    values.files = gatherEach(
+        files, [editor](const tags::TMP3& file) { return editorTakes(editor, file); },
+        [&](tags::TMP3& file) { gatherFile(editor, file, values); }, progress, values.stopped);
     return values;
 }
 
