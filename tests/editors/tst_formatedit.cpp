@@ -3,37 +3,15 @@
 #include "operations/undolist.h"
 #include "tags/audiofile.h"
 
+#include "memoryfiles.h"
 #include <QTest>
 
 using namespace editors;
 using tags::TMP3;
+using namespace testing;
 using V1 = tags::ID3v1Block;
 
 namespace {
-
-using Setup = void (*)(TMP3&);
-enum class Kind { Mp3, Ogg, Wma, Wav };
-
-library::FileHandle makeFile(Kind kind, Setup setup = nullptr, int tagMode = 3,
-                             const QString& path = QStringLiteral("/music/track.mp3")) {
-    tags::TagOptions options;
-    options.tagMode = tagMode;
-    auto file = std::make_shared<TMP3>(QString(), options);
-    file->setFilePath(path);
-    file->setFormat(kind == Kind::Wma, kind == Kind::Ogg, kind == Kind::Wav);
-    if (setup)
-        setup(*file);
-    return file;
-}
-
-void setFrame(TMP3& file, const char* id, const QString& text) {
-    tags::SetFrameText(file.ID3v2().FindOrAddFrame(id), text);
-}
-
-QString frameText(TMP3& file, const char* id) {
-    tags::TID3Frame* frame = file.ID3v2().FindFrame(id);
-    return frame ? tags::GetFrameText(*frame) : QStringLiteral("<absent>");
-}
 
 void addComment(TMP3& file, const QString& language, const QString& description,
                 const QString& text) {
