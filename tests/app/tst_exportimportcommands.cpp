@@ -56,10 +56,7 @@ private slots:
         m_music = std::make_unique<ScopedFixtureCopy>("mpeg/tagged-v1v2.mp3", "a.mp3");
         m_music->add("mpeg/tagged-v1.mp3", "b.mp3");
         m_music->add("mpeg/cbr32-noinfo.mp3", "c.mp3");
-        QSignalSpy scanned(m_ui->window.get(), &app::TFormMain::scanFinished);
-        m_ui->window->openPath(m_music->folder());
-        QVERIFY(scanned.wait(10000));
-        QCOMPARE(m_ui->window->folderFiles().rowCount(), 3);
+        QCOMPARE(m_ui->openFolder(m_music->folder()), 3);
     }
     void cleanup() {
         m_ui.reset();

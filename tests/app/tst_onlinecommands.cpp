@@ -35,9 +35,7 @@ private slots:
         server.route("/s/", answer);
         ScopedFixtureCopy music("mpeg/tagged-v1v2.mp3", "a.mp3");
         music.add("mpeg/tagged-v1v2.mp3", "b.mp3");
-        QSignalSpy scanned(m_ui->window.get(), &app::TFormMain::scanFinished);
-        m_ui->window->openPath(music.folder());
-        QVERIFY(scanned.wait(10000));
+        QVERIFY(m_ui->openFolder(music.folder()) > 0);
         m_ui->window->folderListView().selectAll();
         QAction* lookup = m_ui->window->commands().action(QStringLiteral("ActGetTagDBData"));
         QTRY_VERIFY(!lookup->isVisible());

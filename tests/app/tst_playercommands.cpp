@@ -31,9 +31,7 @@ private slots:
     void playCommandsDriveThePlayer() {
         ScopedFixtureCopy music("mpeg/tagged-v1v2.mp3", "a.mp3");
         music.add("mpeg/cbr32-44k-stereo.mp3", "b.mp3");
-        QSignalSpy scanned(m_ui->window.get(), &app::TFormMain::scanFinished);
-        m_ui->window->openPath(music.folder());
-        QVERIFY(scanned.wait(10000));
+        QVERIFY(m_ui->openFolder(music.folder()) > 0);
         m_ui->window->folderListView().selectAll();
         app::TCommandSet& commands = m_ui->window->commands();
         playlists::TIPlayerControler& player = m_ui->window->builtInPlayer().controler();

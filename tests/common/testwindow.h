@@ -5,11 +5,13 @@
 
 #include "app/commandset.h"
 #include "app/commandwidgets.h"
+#include "app/filelistmodel.h"
 #include "app/mainwindow.h"
 #include "settings/appcontext.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTreeView>
 
 #include <memory>
@@ -28,6 +30,14 @@ struct TestWindow {
         window->options().setValue(QStringLiteral("chkCache"), false);
         window->commands().setShowChangeWarning(false);
         window->setReady();
+    }
+
+    /// Opens a folder and waits until it is listed: the number of rows, or -1 when the
+    /// listing did not finish in time.
+    int openFolder(const QString& folder) {
+        QSignalSpy scanned(window.get(), &app::TFormMain::scanFinished);
+        window->openPath(folder);
+        return scanned.wait(10000) ? window->folderFiles().rowCount() : -1;
     }
 
     /// Makes `row` of `view` the only selected row, as a click does.
