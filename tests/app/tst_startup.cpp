@@ -11,6 +11,7 @@
 #include "settings/multilanguage.h"
 #include "settings/registrysave.h"
 #include "settings/settings.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -221,6 +222,33 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(app::tempFolder().isEmpty());
+    }
+
+    void foldersOfKilledRunsAreRemoved() {
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        QVERIFY(dir.mkpath("VarloTemp-dead/Play") && dir.mkpath("VarloTemp-live"));
+        QVERIFY(dir.mkpath("VarloTemp-unmarked") && dir.mkpath("other"));
+        QVERIFY(writeBytes(dir.filePath("VarloTemp-dead/Play/copy.mp3"), "audio"));
+        // A lock as a killed run leaves it: written by a process that is gone.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QLockFile probe(dir.filePath("probe.lock"));
+        QVERIFY(probe.tryLock(0));
+        QByteArray lockText = fileBytes(dir.filePath("probe.lock"));
+        probe.unlock();
+        lockText = QByteArray::number(deadPid) + lockText.mid(lockText.indexOf('\n'));
+        QVERIFY(writeBytes(dir.filePath("VarloTemp-dead/.lock"), lockText));
+        QLockFile live(dir.filePath("VarloTemp-live/.lock"));
+        QVERIFY(live.tryLock(0));
+
+        QCOMPARE(app::removeStaleTempFolders(root.path()), 1);
+        QVERIFY(!dir.exists("VarloTemp-dead"));
+        for (const char* kept : {"VarloTemp-live", "VarloTemp-unmarked", "other"})
+            QVERIFY2(dir.exists(kept), kept);
     }
 
     void firstStartBuildsCacheButSkipsSystemFolders() {
