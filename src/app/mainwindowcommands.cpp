@@ -8,6 +8,7 @@
 #include "exportimportcommands.h"
 #include "filedrops.h"
 #include "filelistmodel.h"
+#include "findcommands.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
 #include "lookandfeelwiring.h"
@@ -85,6 +86,7 @@ void TFormMain::createMenus() {
     connect(m_quickCommands, &TQuickCommands::clipboardTagChanged, &m_enablingTimer,
             qOverload<>(&QTimer::start));
     new TPlugInCommands(*this);
+    new TFindCommands(*this);
     new TFileDrops(*this, *m_folderTree);
     new TLookAndFeelWiring(*this);
 }

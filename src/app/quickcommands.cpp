@@ -4,12 +4,14 @@
 #include "commandset.h"
 #include "filelistmodel.h"
 #include "mainwindow.h"
+#include "operations/findsession.h"
 #include "operations/tagclipboard.h"
+#include "rowselection.h"
 #include "tags/audiofile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTreeView>
 
@@ -121,23 +123,15 @@ void TQuickCommands::selectFilesWithout(operations::MissingField field) {
     QTreeView& view = m_window.currentListView();
     TFileListModel& files = m_window.currentFiles();
     const bool commonMode = m_window.commonMode();
-    const int lastColumn = files.columnCount() - 1;
-    // One range per run of matching rows, handed over at once: a selection change per row
-    // would redraw and re-summarise the list thousands of times.
-    QItemSelection selection;
-    int runStart = -1;
-    for (int row = 0; row <= files.rowCount(); ++row) {
-        const library::FileHandle file = row < files.rowCount() ? files.fileAt(row) : nullptr;
-        const bool lacks = file && operations::lacksField(*file, field, commonMode);
-        if (lacks && runStart < 0)
-            runStart = row;
-        if (!lacks && runStart >= 0) {
-            selection.append(
-                QItemSelectionRange(files.index(runStart, 0), files.index(row - 1, lastColumn)));
-            runStart = -1;
-        }
-    }
-    view.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // Rows listed from the tag cache read their files here: with progress and Stop.
+    bool stopped = false;
+    const QList<int> lacking = operations::rowsWhere(
+        TListRows(files, *view.selectionModel()),
+        [&](tags::TMP3& file) { return operations::lacksField(file, field, commonMode); },
+        m_window.prompter(), QStringLiteral("Select"), stopped);
+    if (!stopped)
+        view.selectionModel()->select(selectionOfRows(files, lacking),
+                                      QItemSelectionModel::ClearAndSelect);
 }
 
 void TQuickCommands::clipboardChanged() {
