@@ -11,6 +11,7 @@
 #include "findcommands.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
+#include "listcommands.h"
 #include "lookandfeelwiring.h"
 #include "mainwindow.h"
 #include "namerepaircommand.h"
@@ -87,6 +88,7 @@ void TFormMain::createMenus() {
             qOverload<>(&QTimer::start));
     new TPlugInCommands(*this);
     new TFindCommands(*this);
+    new TListCommands(*this);
     new TFileDrops(*this, *m_folderTree);
     new TLookAndFeelWiring(*this);
 }
