@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "operations/findsession.h"
 #include "operations/tagclipboard.h"
+#include "pastespecialform.h"
 #include "rowselection.h"
 #include "tags/audiofile.h"
 
@@ -47,6 +48,7 @@ TQuickCommands::TQuickCommands(TFormMain& window) : QObject(&window), m_window(w
     TCommandSet& commands = window.commands();
     commands.setHandler(QStringLiteral("ActionCopyTag"), [this] { copyTag(); });
     commands.setHandler(QStringLiteral("ActionPasteTag"), [this] { pasteTag(); });
+    commands.setHandler(QStringLiteral("ActionPasteSpecial"), [this] { pasteSpecial(); });
     commands.setHandler(QStringLiteral("ID3_1_to_2"), [this] {
         m_window.runOnSelection(QStringLiteral("ID3_1_to_2"), [](tags::TMP3& file) {
             if (holdsId3(file))
@@ -101,6 +103,33 @@ void TQuickCommands::pasteTag() {
     const bool onlyEmpty = m_window.options().pasteOnlyToEmptyFields();
     m_window.runOnSelection(QStringLiteral("ActionPasteTag"), [&](tags::TMP3& file) {
         operations::pasteTag(file, *tag, onlyEmpty);
+        return tags::Status::success();
+    });
+}
+
+void TQuickCommands::pasteSpecial() {
+    const std::optional<operations::CopiedTag> tag = tagOnClipboard();
+    const QList<library::FileHandle> files = m_window.selectedFiles();
+    if (!tag || files.isEmpty())
+        return;
+    const bool single = files.size() == 1;
+    const library::FileHandle focused =
+        m_window.currentFiles().fileAt(m_window.currentListView().currentIndex().row());
+    const QStringList ticked =
+        m_pasteChoice.isEmpty() || !single
+            ? operations::proposedPasteFields(focused ? *focused : *files.first(), *tag,
+                                              m_window.options().pasteOnlyToEmptyFields())
+            : m_pasteChoice;
+    TFormPasteSpecial form(
+        *tag, single ? std::optional(operations::copyTag(*files.first())) : std::nullopt, ticked,
+        &m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m_pasteChoice = form.tickedCodes();
+    const QStringList codes = m_pasteChoice;
+    m_window.runOnSelection(QStringLiteral("ActionSinglePasteSepcial"), [&](tags::TMP3& file) {
+        operations::pasteFields(file, *tag, codes);
+        file.setChanged(true); // a paste the user asked for is saved even when nothing differed
         return tags::Status::success();
     });
 }
