@@ -168,20 +168,42 @@ void TFileListModel::sortByPath() {
 void TFileListModel::reorder(const std::function<bool(tags::TMP3&, tags::TMP3&)>& goesBefore) {
     if (hasInformationRow() || m_rows.size() < 2)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return goesBefore(*m_rows[a].file, *m_rows[b].file); });
+    applyOrder(order);
+}
+
+bool TFileListModel::shiftRows(const QList<int>& rows, int delta) {
+    const int count = int(m_rows.size());
+    if (rows.isEmpty() || hasInformationRow() || (delta < 0 && rows.first() <= 0) ||
+        (delta > 0 && rows.last() >= count - 1))
+        return false;
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Each row swaps with its neighbour, nearest to the edge first, so a block moves as one.
+    if (delta < 0)
+        for (int row : rows)
+            std::swap(order[row - 1], order[row]);
+    else
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+            std::swap(order[*row], order[*row + 1]);
+    applyOrder(order);
+    return true;
+}
+
+void TFileListModel::applyOrder(const std::vector<int>& order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
     std::vector<int> newRowOf(order.size());
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
+    std::vector<Row> reordered;
+    reordered.reserve(m_rows.size());
     for (int position = 0; position < int(order.size()); ++position) {
         newRowOf[order[position]] = position;
-        sorted.push_back(std::move(m_rows[order[position]]));
+        reordered.push_back(std::move(m_rows[order[position]]));
     }
-    m_rows = std::move(sorted);
+    m_rows = std::move(reordered);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before)

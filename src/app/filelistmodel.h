@@ -60,6 +60,10 @@ public:
     void sortRows(int column, bool descending);
     /// Puts the rows in path order, as the tag cache lists them.
     void sortByPath();
+    /// Moves the rows (ascending) one place up (`delta` -1) or down (+1), the selection and
+    /// the current row with them; false, and nothing moved, when the first is already at the
+    /// top (the last at the bottom).
+    bool shiftRows(const QList<int>& rows, int delta);
 
     // --- QAbstractItemModel ---
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -90,6 +94,8 @@ private:
 
     /// Stable reorder of the rows; `goesBefore` tells whether one file goes before another.
     void reorder(const std::function<bool(tags::TMP3&, tags::TMP3&)>& goesBefore);
+    /// Puts the row at `order[i]` in place i, with one rebuild of the row index.
+    void applyOrder(const std::vector<int>& order);
     void adopt(const library::FileHandle& file);
     void release(const library::FileHandle& file);
     void rebuildIndex();

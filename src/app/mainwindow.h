@@ -108,6 +108,8 @@ public:
     /// Sorts the current list as a click on a column's header does.
     void sortByColumnClick(int column);
     int sortColumn() const { return m_sortColumn; }
+    /// The rows were put in an order of the user's own: no column sorts them any more.
+    void forgetSortOrder();
     bool sortDescending() const { return m_sortDescending; }
 
     // --- commands ---

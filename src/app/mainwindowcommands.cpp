@@ -8,8 +8,10 @@
 #include "exportimportcommands.h"
 #include "filedrops.h"
 #include "filelistmodel.h"
+#include "findcommands.h"
 #include "helpwindow.h"
 #include "library/tagcachedb.h"
+#include "listcommands.h"
 #include "lookandfeelwiring.h"
 #include "mainwindow.h"
 #include "namerepaircommand.h"
@@ -85,6 +87,8 @@ void TFormMain::createMenus() {
     connect(m_quickCommands, &TQuickCommands::clipboardTagChanged, &m_enablingTimer,
             qOverload<>(&QTimer::start));
     new TPlugInCommands(*this);
+    new TFindCommands(*this);
+    new TListCommands(*this);
     new TFileDrops(*this, *m_folderTree);
     new TLookAndFeelWiring(*this);
 }

@@ -162,6 +162,10 @@ void TFormMain::applySortAfterScan() {
         m_searchFiles->sortRows(m_sortColumn, m_sortDescending);
         return;
     }
+    forgetSortOrder();
+}
+
+void TFormMain::forgetSortOrder() {
     m_sortColumn = -1;
     for (QTreeView* view : {m_folderList, m_searchList})
         view->header()->setSortIndicatorShown(false);

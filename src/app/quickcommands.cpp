@@ -4,12 +4,15 @@
 #include "commandset.h"
 #include "filelistmodel.h"
 #include "mainwindow.h"
+#include "operations/findsession.h"
 #include "operations/tagclipboard.h"
+#include "pastespecialform.h"
+#include "rowselection.h"
 #include "tags/audiofile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTreeView>
 
@@ -45,6 +48,7 @@ TQuickCommands::TQuickCommands(TFormMain& window) : QObject(&window), m_window(w
     TCommandSet& commands = window.commands();
     commands.setHandler(QStringLiteral("ActionCopyTag"), [this] { copyTag(); });
     commands.setHandler(QStringLiteral("ActionPasteTag"), [this] { pasteTag(); });
+    commands.setHandler(QStringLiteral("ActionPasteSpecial"), [this] { pasteSpecial(); });
     commands.setHandler(QStringLiteral("ID3_1_to_2"), [this] {
         m_window.runOnSelection(QStringLiteral("ID3_1_to_2"), [](tags::TMP3& file) {
             if (holdsId3(file))
@@ -103,6 +107,33 @@ void TQuickCommands::pasteTag() {
     });
 }
 
+void TQuickCommands::pasteSpecial() {
+    const std::optional<operations::CopiedTag> tag = tagOnClipboard();
+    const QList<library::FileHandle> files = m_window.selectedFiles();
+    if (!tag || files.isEmpty())
+        return;
+    const bool single = files.size() == 1;
+    const library::FileHandle focused =
+        m_window.currentFiles().fileAt(m_window.currentListView().currentIndex().row());
+    const QStringList ticked =
+        m_pasteChoice.isEmpty() || !single
+            ? operations::proposedPasteFields(focused ? *focused : *files.first(), *tag,
+                                              m_window.options().pasteOnlyToEmptyFields())
+            : m_pasteChoice;
+    TFormPasteSpecial form(
+        *tag, single ? std::optional(operations::copyTag(*files.first())) : std::nullopt, ticked,
+        &m_window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m_pasteChoice = form.tickedCodes();
+    const QStringList codes = m_pasteChoice;
+    m_window.runOnSelection(QStringLiteral("ActionSinglePasteSepcial"), [&](tags::TMP3& file) {
+        operations::pasteFields(file, *tag, codes);
+        file.setChanged(true); // a paste the user asked for is saved even when nothing differed
+        return tags::Status::success();
+    });
+}
+
 void TQuickCommands::removeTags() {
     m_window.runOnSelection(QStringLiteral("MassCommonRemove"), [](tags::TMP3& file) {
         if (file.WMA()) {
@@ -121,23 +152,15 @@ void TQuickCommands::selectFilesWithout(operations::MissingField field) {
     QTreeView& view = m_window.currentListView();
     TFileListModel& files = m_window.currentFiles();
     const bool commonMode = m_window.commonMode();
-    const int lastColumn = files.columnCount() - 1;
-    // One range per run of matching rows, handed over at once: a selection change per row
-    // would redraw and re-summarise the list thousands of times.
-    QItemSelection selection;
-    int runStart = -1;
-    for (int row = 0; row <= files.rowCount(); ++row) {
-        const library::FileHandle file = row < files.rowCount() ? files.fileAt(row) : nullptr;
-        const bool lacks = file && operations::lacksField(*file, field, commonMode);
-        if (lacks && runStart < 0)
-            runStart = row;
-        if (!lacks && runStart >= 0) {
-            selection.append(
-                QItemSelectionRange(files.index(runStart, 0), files.index(row - 1, lastColumn)));
-            runStart = -1;
-        }
-    }
-    view.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // Rows listed from the tag cache read their files here: with progress and Stop.
+    bool stopped = false;
+    const QList<int> lacking = operations::rowsWhere(
+        TListRows(files, *view.selectionModel()),
+        [&](tags::TMP3& file) { return operations::lacksField(file, field, commonMode); },
+        m_window.prompter(), QStringLiteral("Select"), stopped);
+    if (!stopped)
+        view.selectionModel()->select(selectionOfRows(files, lacking),
+                                      QItemSelectionModel::ClearAndSelect);
 }
 
 void TQuickCommands::clipboardChanged() {

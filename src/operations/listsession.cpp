@@ -1,4 +1,5 @@
 #include "listsession.h"
+#include "listsessionbusy.h"
 
 #include "library/cachescanner.h"
 #include "library/folderscanner.h"
@@ -51,19 +52,6 @@ QList<library::FileHandle> followRenamedFolder(const QList<library::FileHandle>&
     }
     return moved;
 }
-
-/// Marks the session busy for one command or save; their progress windows let events
-/// through, and nothing else may start meanwhile.
-class TListSession::BusyScope {
-public:
-    explicit BusyScope(TListSession& session) : m_session(session) { m_session.setBusy(true); }
-    ~BusyScope() { m_session.setBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    TListSession& m_session;
-};
 
 /// A save run's questions and progress go to the prompter; merged entries leave the list.
 class TListSession::SaveHost : public SaveRunHost {

@@ -130,6 +130,10 @@ public:
     void renameFile(const library::FileHandle& file, const QString& name);
     /// Undoes the last command.
     void undoLast();
+    /// Reads `files` afresh from disk, after asking when that drops unsaved changes: their
+    /// changes, wanted names and folders and their undo entries go. Files that cannot be read
+    /// stay as they are and are reported once. Defined in listsessionrevert.cpp.
+    CommandReport revert(const QList<library::FileHandle>& files);
     TUndoList& undoList() { return m_undo; }
     const TUndoList& undoList() const { return m_undo; }
 

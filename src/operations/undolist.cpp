@@ -187,6 +187,28 @@ void TUndoList::clear() {
     m_memory = 0;
 }
 
+void TUndoList::forgetFiles(const QSet<const tags::TMP3*>& files) {
+    if (files.isEmpty())
+        return;
+    bool lastGone = false;
+    std::erase_if(m_groups, [&](TUndoGroup& group) {
+        const size_t before = group.items.size();
+        std::erase_if(group.items, [&](const TUndoItem& item) {
+            const std::shared_ptr<tags::TMP3> file = item.file.lock();
+            if (!file || !files.contains(file.get()))
+                return false;
+            forget(item);
+            return true;
+        });
+        const bool emptied = before > 0 && group.items.empty();
+        if (emptied && &group == &m_groups.back())
+            lastGone = true;
+        return emptied;
+    });
+    if (lastGone)
+        m_open = false;
+}
+
 void TUndoList::clearAfterSave(bool undoAfterSave) {
     if (!undoAfterSave) {
         clear();

@@ -3,6 +3,7 @@
 #include "library/filehandle.h"
 #include "tags/audiofile.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -69,6 +70,9 @@ public:
     static QString sizeText(qint64 bytes);
 
     void clear();
+    /// Drops every entry of these files in one pass, and the groups that held nothing else
+    /// (Revert: the files are as on disk again; undoing would bring back what was thrown away).
+    void forgetFiles(const QSet<const tags::TMP3*>& files);
     /// After a successful save run. With `undoAfterSave` ("Undo beyond Save") the groups stay,
     /// except "APERemove" groups (a removed APE tag cannot be brought back), and their files
     /// are marked changed when restored; without it the list is cleared.

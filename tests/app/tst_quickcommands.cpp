@@ -2,17 +2,21 @@
 // without ...", driven through the main window's commands offscreen.
 #include "app/commandset.h"
 #include "app/filelistmodel.h"
+#include "app/pastespecialform.h"
 #include "operations/tagclipboard.h"
 #include "tags/audiofile.h"
 #include "testwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 using testing::FakePrompter;
 
@@ -61,6 +65,50 @@ private slots:
         const library::FileHandle b = m_ui->window->folderFiles().fileAt(1);
         QCOMPARE(b->get(tags::Field::Title), QString("Pasted"));
         QCOMPARE(b->get(tags::Field::Artist), QString());
+    }
+
+    void pasteSpecialPastesTheTickedFields_data() {
+        QTest::addColumn<QList<int>>("targets");
+        QTest::addColumn<bool>("destinationShown");
+        QTest::newRow("one file: both columns") << QList<int>{1} << true;
+        QTest::newRow("many files: source only") << QList<int>{1, 2} << false;
+    }
+    void pasteSpecialPastesTheTickedFields() {
+        QFETCH(QList<int>, targets);
+        QFETCH(bool, destinationShown);
+        testing::TestWindow::selectRow(m_ui->window->folderListView(), 0);
+        command("ActionCopyTag")->trigger();
+        QItemSelectionModel* selection = m_ui->window->folderListView().selectionModel();
+        selection->clearSelection();
+        for (int row : targets)
+            selection->select(m_ui->window->folderFiles().index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTRY_VERIFY(command("ActionPasteSpecial")->isEnabled());
+        QStringList unwritable;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<app::TFormPasteSpecial*>(QApplication::activeModalWidget());
+            QVERIFY(form);
+            QTreeWidget& fields = form->fieldList();
+            shown = !fields.isColumnHidden(2);
+            for (int i = 0; i < fields.topLevelItemCount(); ++i) {
+                QTreeWidgetItem* line = fields.topLevelItem(i);
+                if (!(line->flags() & Qt::ItemIsUserCheckable))
+                    unwritable << line->text(0);
+                else
+                    line->setCheckState(0, line->text(0) == "Title" ? Qt::Checked : Qt::Unchecked);
+            }
+            form->accept();
+        });
+        command("ActionPasteSpecial")->trigger();
+        QCOMPARE(shown, destinationShown);
+        QCOMPARE(unwritable, QStringList({"Bitrate", "Length", "Tempo"}));
+        for (int row : targets) {
+            const library::FileHandle file = m_ui->window->folderFiles().fileAt(row);
+            QCOMPARE(file->get(tags::Field::Title), QString("Title v2"));
+            QVERIFY(file->get(tags::Field::Artist) != QString("Artist v2"));
+            QVERIFY(file->Changed());
+        }
     }
 
     void selectFilesWithout_data() {

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestCliReplace : public QObject {
@@ -120,6 +121,13 @@ private slots:
         QTest::newRow("ID3v1 with tag mode 2")
             << QStringList{"--missing", "id3v1", "--tag-mode", "2"} << 0 << QStringList{"c.mp3"};
         QTest::newRow("unknown field") << QStringList{"--missing", "Year"} << 2 << QStringList{};
+        // Run twice: the first listing fills the cache, the second lists from its records.
+        QTest::newRow("artist through the tag cache")
+            << QStringList{"--missing", "artist", "--cache", "--cache-db", "CACHE"} << 0
+            << QStringList{"c.mp3"};
+        QTest::newRow("ID3v2 or title through the tag cache")
+            << QStringList{"--missing", "ID3V2,Title", "--cache", "--cache-db", "CACHE"} << 0
+            << QStringList{"b.mp3", "c.mp3"};
     }
     void listMissing() {
         QFETCH(QStringList, args);
@@ -129,12 +137,16 @@ private slots:
         dir.add("mpeg/tagged-v1v2.mp3", "a.mp3");
         dir.add("mpeg/tagged-v1.mp3", "b.mp3");
         dir.add("mpeg/cbr32-44k-stereo.mp3", "c.mp3");
-        const CliRun run = runCli(QStringList{"list"} + args + QStringList{dir.folder()});
-        QCOMPARE(run.exitCode, exitCode);
-        QStringList listed;
-        for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts))
-            listed << QFileInfo(line.section('\t', 0, 0)).fileName();
-        QCOMPARE(listed, names);
+        QTemporaryDir cache;
+        args.replaceInStrings(QRegularExpression("^CACHE$"), cache.filePath("cache.db"));
+        for (int pass = 0; pass < (args.contains("--cache") ? 2 : 1); ++pass) {
+            const CliRun run = runCli(QStringList{"list"} + args + QStringList{dir.folder()});
+            QCOMPARE(run.exitCode, exitCode);
+            QStringList listed;
+            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts))
+                listed << QFileInfo(line.section('\t', 0, 0)).fileName();
+            QCOMPARE(listed, names);
+        }
     }
 };
 
