@@ -9,6 +9,7 @@
 #include "filedrops.h"
 #include "filelistmodel.h"
 #include "helpwindow.h"
+#include "layoutpresets.h"
 #include "library/tagcachedb.h"
 #include "lookandfeelwiring.h"
 #include "mainwindow.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,6 +87,7 @@ void TFormMain::createMenus() {
     new TPlugInCommands(*this);
     new TFileDrops(*this, *m_folderTree);
     new TLookAndFeelWiring(*this);
+    new TLayoutWiring(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -110,13 +111,6 @@ void TFormMain::connectCommands() {
     c.setHandler(QStringLiteral("ActStopBrowse"), [this] { stopScan(); });
     c.setHandler(QStringLiteral("ActStatusBar"),
                  [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    c.setHandler(QStringLiteral("ActShowTreeView"), [this] {
-        m_folderTree->parentWidget()->setVisible(!m_folderTree->parentWidget()->isVisible());
-    });
-    c.setHandler(QStringLiteral("ActFileSummary"), [this] {
-        if (auto* dock = findChild<QDockWidget*>(QStringLiteral("FileSummaryDock")))
-            dock->setVisible(!dock->isVisible());
-    });
     c.setHandler(QStringLiteral("SettingsAct"), [this] { showOptions(); });
     c.setHandler(QStringLiteral("ActionEditFileName"), [this] {
         if (options().useRenameBar()) {
