@@ -43,15 +43,15 @@ bool TFileDrops::eventFilter(QObject* watched, QEvent* event) {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop && watched == m_window.folderListView().viewport())
-        dropOnList(*drop);
+        dropOnList(*drop->mimeData(), drop->source());
     return true;
 }
 
-void TFileDrops::dropOnList(const QDropEvent& event) {
-    if (isOwnList(event.source()))
+void TFileDrops::dropOnList(const QMimeData& data, const QObject* source) {
+    if (isOwnList(source))
         return; // rows dragged from a list onto a list are listed already
     const operations::DropPlan plan =
-        operations::planDrop(event.mimeData()->urls(), m_window.options().extensions());
+        operations::planDrop(data.urls(), m_window.options().extensions());
     operations::TListSession& session = m_window.folderSession();
     if (!plan.open.isEmpty()) {
         m_window.openPath(plan.open);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QDropEvent;
+class QMimeData;
 class QTreeView;
 
 namespace app {
@@ -19,8 +19,11 @@ class TFileDrops : public QObject {
 public:
     explicit TFileDrops(TFormMain& window, QTreeView& folderTree);
 
-    /// Handles a drop on the folder list as the window does; public for tests.
-    void dropOnList(const QDropEvent& event);
+    /// Handles a drop of `data` on the folder list as the window does; `source` is the drop
+    /// event's own source (the widget a drag in this program started from, else null), which
+    /// unlike a flag cannot outlive a drag that ended elsewhere. Public for tests, which
+    /// cannot set a drop's source.
+    void dropOnList(const QMimeData& data, const QObject* source);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

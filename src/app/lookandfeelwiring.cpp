@@ -2,6 +2,7 @@
 
 #include "commandicons.h"
 #include "commandset.h"
+#include "layoutpresets.h"
 #include "mainwindow.h"
 #include "settings/ui/lookandfeelform.h"
 
@@ -27,10 +28,16 @@ TLookAndFeelWiring::TLookAndFeelWiring(TFormMain& window) : QObject(&window), m_
 }
 
 void TLookAndFeelWiring::showForm() {
-    if (!m_form)
+    if (!m_form) {
+        settings::LayoutChoices layouts;
+        for (int number = 1; number <= kLayoutPresetCount; ++number)
+            layouts.pictures.append(layoutPresetPicture(number));
+        layouts.current = [this] { return matchingLayoutPreset(m_window); };
+        layouts.apply = [this](int number) { applyLayoutPreset(m_window, number); };
         m_form = new settings::TLookAndFeelForm(
             m_window.state(), m_look, [this](settings::Rgb colour) { applyListColour(colour); },
-            &m_window);
+            &m_window, std::move(layouts));
+    }
     m_form->showCentred();
 }
 

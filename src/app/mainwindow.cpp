@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -82,13 +81,13 @@ TFormMain::TFormMain(settings::TAppContext& context, QWidget* parent,
         onSelectionChanged();
     });
 
-    auto* splitter = new QSplitter;
-    splitter->setObjectName(QStringLiteral("MainSplitter"));
-    splitter->addWidget(left);
-    splitter->addWidget(m_pages);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 900});
-    setCentralWidget(splitter);
+    // The folder tree and the search pane form the "Navigator" panel, docked like the others.
+    auto* navigator = new QDockWidget(QStringLiteral("Navigator"), this);
+    navigator->setObjectName(QStringLiteral("NavigatorDock"));
+    navigator->setWidget(left);
+    addDockWidget(Qt::LeftDockWidgetArea, navigator);
+    resizeDocks({navigator}, {260}, Qt::Horizontal);
+    setCentralWidget(m_pages);
 
     createSummaryDock();
     createStatusBar();
@@ -123,7 +122,7 @@ void TFormMain::reloadOptions() {
 }
 
 void TFormMain::showPage(int page) {
-    m_folderTree->parentWidget()->show();
+    findChild<QDockWidget*>(QStringLiteral("NavigatorDock"))->show();
     m_pageTabs->setCurrentIndex(page);
 }
 

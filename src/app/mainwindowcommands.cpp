@@ -10,6 +10,7 @@
 #include "filelistmodel.h"
 #include "findcommands.h"
 #include "helpwindow.h"
+#include "layoutpresets.h"
 #include "library/tagcachedb.h"
 #include "listcommands.h"
 #include "lookandfeelwiring.h"
@@ -30,7 +31,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,6 +91,7 @@ void TFormMain::createMenus() {
     new TListCommands(*this);
     new TFileDrops(*this, *m_folderTree);
     new TLookAndFeelWiring(*this);
+    new TLayoutWiring(*this);
 }
 
 void TFormMain::connectCommands() {
@@ -114,13 +115,6 @@ void TFormMain::connectCommands() {
     c.setHandler(QStringLiteral("ActStopBrowse"), [this] { stopScan(); });
     c.setHandler(QStringLiteral("ActStatusBar"),
                  [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    c.setHandler(QStringLiteral("ActShowTreeView"), [this] {
-        m_folderTree->parentWidget()->setVisible(!m_folderTree->parentWidget()->isVisible());
-    });
-    c.setHandler(QStringLiteral("ActFileSummary"), [this] {
-        if (auto* dock = findChild<QDockWidget*>(QStringLiteral("FileSummaryDock")))
-            dock->setVisible(!dock->isVisible());
-    });
     c.setHandler(QStringLiteral("SettingsAct"), [this] { showOptions(); });
     c.setHandler(QStringLiteral("ActionEditFileName"), [this] {
         if (options().useRenameBar()) {

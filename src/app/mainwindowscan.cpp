@@ -46,6 +46,11 @@ void TFormMain::connectSession() {
     connect(session, &TListSession::scanningChanged, this, [this](bool running) {
         updateCommandState();
         m_gauge->setRange(0, running ? 0 : 100); // a busy bar while files are read
+        m_gauge->setValue(0);
+    });
+    connect(session, &TListSession::appendProgress, this, [this](int done, int total) {
+        m_gauge->setRange(0, total);
+        m_gauge->setValue(done);
     });
     connect(session, &TListSession::scanFinished, this, &TFormMain::onScanFinished);
     connect(session, &TListSession::tagModeChanged, this, &TFormMain::applyViewToRows);

@@ -2,6 +2,7 @@
 
 #include "commandset.h"
 #include "firststartform.h"
+#include "layoutpresets.h"
 #include "library/tagcachedb.h"
 #include "mainwindow.h"
 #include "playerhandoff.h"
@@ -166,6 +167,7 @@ void TStartup::runFirstStart() {
     m_context->store().WriteValue(kRegistryDataExist, true);
     m_context->store().sync();
     m_window->reloadOptions();
+    applyLayoutPreset(*m_window, 3);
 }
 
 void TStartup::showMainWindow() {

@@ -62,5 +62,6 @@ int runReplace(const QStringList& args, Io io);
 int runSummary(const QStringList& args, Io io);
 int runPlugIns(const QStringList& args, Io io);
 int runPlugInRun(const QStringList& args, Io io);
+int runAssoc(const QStringList& args, Io io);
 
 } // namespace cli

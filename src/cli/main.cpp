@@ -100,7 +100,11 @@ const char kUsage[] =
     "                                             what they share), then the pictures shown\n"
     "  plugins [--json]                           the plug-in folder, then each library loaded\n"
     "                                             (file, category, name) or refused (reason)\n"
-    "  plugin-run [--save] [--json] NAME FILE...  run the plug-in of library NAME on the files\n";
+    "  plugin-run [--save] [--json] NAME FILE...  run the plug-in of library NAME on the files\n"
+    "  assoc [--add T,...] [--remove T,...] [--json]\n"
+    "      make Varlo the desktop's default for file types (MPA MP1 MP2 MP3 OGG WAV WMA PLS\n"
+    "      M3U FLS) or give them back; then per type and MIME type: ours, other or none and\n"
+    "      the line kept to restore\n";
 
 } // namespace
 
@@ -128,7 +132,8 @@ int main(int argc, char* argv[]) {
         {"picture", cli::runPicture},     {"autocorrect", cli::runAutoCorrect},
         {"templates", cli::runTemplates}, {"replace", cli::runReplace},
         {"playlist", cli::runPlaylist},   {"summary", cli::runSummary},
-        {"plugins", cli::runPlugIns},     {"plugin-run", cli::runPlugInRun}};
+        {"plugins", cli::runPlugIns},     {"plugin-run", cli::runPlugInRun},
+        {"assoc", cli::runAssoc}};
     for (const auto& [name, run] : commands)
         if (command == QLatin1String(name))
             return run(args, io);

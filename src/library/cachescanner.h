@@ -35,6 +35,9 @@ public:
     /// switching it off stops a running synchronisation at once (and ends its scan).
     void setBackgroundSync(bool on);
     bool backgroundSync() const { return m_backgroundSync; }
+    /// Where objects read outside a listing (dropped files) send their records, so that
+    /// the cache learns them and follows their saves and renames.
+    tags::CacheLink* cacheLink() const { return m_manager; }
 
 signals:
     /// A newly read object for a file the current scan already listed (it changed on disk).

@@ -145,7 +145,9 @@ void TListSession::connectScanner(library::TBaseScanner* scanner) {
             [this] { emit listCleared(text(QStringLiteral("Scanning")) + QStringLiteral("...")); });
     connect(scanner, &TBaseScanner::filesFound, this, &TListSession::onFilesFound);
     connect(scanner, &TBaseScanner::statusText, this, &TListSession::statusText);
-    connect(scanner, &TBaseScanner::runningChanged, this, &TListSession::scanningChanged);
+    // A drop being read keeps the list scanning after the scanner ends.
+    connect(scanner, &TBaseScanner::runningChanged, this,
+            [this] { emit scanningChanged(isScanning()); });
     connect(scanner, &TBaseScanner::finished, this, &TListSession::scanFinished);
     connect(scanner, &TBaseScanner::playlistRead, this, &TListSession::playlistRead);
     connect(scanner, &TBaseScanner::readErrors, this, [this](const QStringList& messages) {
@@ -178,7 +180,7 @@ void TListSession::chooseActiveScanner() {
 }
 
 bool TListSession::isScanning() const {
-    return m_scanner && m_scanner->isRunning();
+    return (m_scanner && m_scanner->isRunning()) || m_appendsRunning > 0;
 }
 
 bool TListSession::listsThroughCache() const {

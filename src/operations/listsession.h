@@ -83,8 +83,10 @@ public:
     void stopScan();
     /// Adds dropped files at the end of the list, read on a worker, without clearing the list
     /// or stopping a listing. Files already listed are not added again; they are returned, for
-    /// their rows to be selected. Refused (nothing added) while a command or save runs.
-    /// Defined in listsessiondrop.cpp.
+    /// their rows to be selected. Refused (nothing added) while a command or save runs. While
+    /// the files are read the session counts as scanning (Stop ends it) and reports
+    /// appendProgress; with the tag cache on, the new objects are linked to it and their
+    /// records stored. Defined in listsessiondrop.cpp.
     QList<library::FileHandle> appendFiles(const QStringList& paths);
     bool isScanning() const;
     /// True while the tag cache lists the folders.
@@ -171,6 +173,8 @@ signals:
     /// The folder or playlist listed now (empty: none).
     void currentFolderChanged(const QString& path);
     void scanningChanged(bool running);
+    /// Dropped files read so far out of `total` (appendFiles).
+    void appendProgress(int done, int total);
     /// Every listing (complete or stopped) ends with this.
     void scanFinished();
     /// A save wrote these files (after filesChanged): other lists showing them catch up.
@@ -198,6 +202,7 @@ private:
     void dropFromList(const QList<library::FileHandle>& files);
     void rememberCurrentFolder();
     void setBusy(bool busy);
+    void appendEnded();
     QString text(const QString& key) const;
 
     settings::TAppContext& m_context;
@@ -219,6 +224,7 @@ private:
     bool m_commonMode = false;
     int m_displayedVersion = 3;
     int m_versionBeforeCommon = 3;
+    int m_appendsRunning = 0; ///< drops whose files are being read
     /// Reads dropped files; declared last so that it waits for its jobs before anything else
     /// of the session goes.
     std::shared_ptr<std::atomic_bool> m_appendCancelled;

@@ -47,6 +47,10 @@ QString TBrowseWithEntry::execArgument(const QString& path) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString TBrowseWithEntry::execValue(const QString& programPath) {
+    return escapedValue(execArgument(programPath));
+}
+
 QString TBrowseWithEntry::entryText(const QString& programPath, const QString& caption) {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -56,7 +60,7 @@ QString TBrowseWithEntry::entryText(const QString& programPath, const QString& c
                           "NoDisplay=true\n"
                           "Terminal=false\n")
         .arg(escapedValue(caption.isEmpty() ? QStringLiteral("Browse with Varlo") : caption),
-             escapedValue(execArgument(programPath)));
+             execValue(programPath));
 }
 
 bool TBrowseWithEntry::apply(bool enabled, const QString& programPath, const QString& caption,

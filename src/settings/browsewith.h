@@ -19,6 +19,8 @@ public:
     /// `path` as one argument of a desktop entry's Exec line: quoted, with the characters
     /// the desktop entry format reserves escaped, so that spaces or "%" survive.
     static QString execArgument(const QString& path);
+    /// `programPath` as the program of an Exec value, escaped as a desktop entry value.
+    static QString execValue(const QString& programPath);
 
     /// Writes the entry (enabled) or removes it (disabled). An entry already as wanted is
     /// left untouched. False with `error` set when the file could not be written or removed.

@@ -2,7 +2,10 @@
 
 #include "app/filedrops.h"
 #include "app/filelistmodel.h"
+#include "library/tagcachedb.h"
 #include "tags/audiofile.h"
+
+#include <QProgressBar>
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -104,6 +107,65 @@ private slots:
         QCOMPARE(data->urls().size(), 2);
         QCOMPARE(data->urls()[1].toLocalFile(), odd);
         QCOMPARE(model.supportedDragActions(), Qt::CopyAction | Qt::LinkAction);
+    }
+
+    void ownRowsDroppedBackAddNothing_data() {
+        QTest::addColumn<bool>("fromOwnList");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("dragged from the list itself") << true << 1;
+        // An own drag that ended elsewhere leaves nothing behind to eat the next drop.
+        QTest::newRow("from outside after an own drag") << false << 2;
+    }
+    void ownRowsDroppedBackAddNothing() {
+        QFETCH(bool, fromOwnList);
+        QFETCH(int, rows);
+        const QString b = m_outside->filePath("b.mp3");
+        QVERIFY(QFile::copy(kSample, b));
+        auto* drops = m_ui->window->findChild<app::TFileDrops*>();
+        QVERIFY(drops);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(b)});
+        drops->dropOnList(data, &m_ui->window->folderListView());
+        if (!fromOwnList)
+            drops->dropOnList(data, nullptr);
+        QTest::qWait(100);
+        QCOMPARE(m_ui->window->folderFiles().fileCount(), rows);
+    }
+
+    void readingADropShowsOnTheGaugeAndStops() {
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << m_outside->filePath(QStringLiteral("d%1.mp3").arg(i));
+            QVERIFY(QFile::copy(kSample, paths.last()));
+        }
+        operations::TListSession& session = m_ui->window->folderSession();
+        QSignalSpy scanning(&session, &operations::TListSession::scanningChanged);
+        QSignalSpy progress(&session, &operations::TListSession::appendProgress);
+        session.appendFiles(paths);
+        QVERIFY(session.isScanning()); // Stop is offered while the files are read
+        QTRY_COMPARE(m_ui->window->folderFiles().fileCount(), 4);
+        QTRY_VERIFY(!session.isScanning());
+        QCOMPARE(progress.last(), (QList<QVariant>{3, 3}));
+        QCOMPARE(scanning.first().first().toBool(), true);
+        QCOMPARE(scanning.last().first().toBool(), false);
+        auto* gauge = m_ui->window->findChild<QProgressBar*>("Gauge");
+        QCOMPARE(gauge->value(), 0);
+    }
+
+    void droppedFilesJoinTheCache() {
+        m_ui->window->options().setValue(QStringLiteral("chkCache"), true);
+        m_ui->window->reloadOptions();
+        QSignalSpy finished(m_ui->window.get(), &app::TFormMain::scanFinished);
+        m_ui->window->folderSession().refresh();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(m_ui->window->folderSession().listsThroughCache());
+        const QString b = m_outside->filePath("b.mp3");
+        QVERIFY(QFile::copy(kSample, b));
+        m_ui->window->folderSession().appendFiles({b});
+        QTRY_COMPARE(m_ui->window->folderFiles().fileCount(), 2);
+        QVERIFY(m_ui->window->folderFiles().files().last()->cacheLink() != nullptr);
+        library::TTagCacheDB cache;
+        QTRY_VERIFY(cache.load(b).has_value());
     }
 
 private:

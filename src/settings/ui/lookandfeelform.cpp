@@ -2,20 +2,26 @@
 
 #include "settings/mainwindowstate.h"
 
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace settings {
 
 TLookAndFeelForm::TLookAndFeelForm(TMainWindowState& state, TLookAndFeel& look,
-                                   std::function<void(Rgb)> applyListColour, QWidget* parent)
+                                   std::function<void(Rgb)> applyListColour, QWidget* parent,
+                                   LayoutChoices layouts)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_state(state), m_look(look),
-      m_applyListColour(std::move(applyListColour)) {
+      m_applyListColour(std::move(applyListColour)), m_layouts(std::move(layouts)) {
     setObjectName(QStringLiteral("TLookAndFeelForm"));
     setWindowTitle(QStringLiteral("Look & Feel"));
     setModal(false);
@@ -51,6 +57,8 @@ TLookAndFeelForm::TLookAndFeelForm(TMainWindowState& state, TLookAndFeel& look,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    if (!m_layouts.pictures.isEmpty())
+        layout->addWidget(buildLayoutChoices());
     layout->addWidget(buttons);
     m_pendingColour =
         fromStoredColour(m_state.value(QLatin1String(windownames::ListViewCustomColor)).toInt());
@@ -58,7 +66,45 @@ TLookAndFeelForm::TLookAndFeelForm(TMainWindowState& state, TLookAndFeel& look,
     showColour();
 }
 
+QWidget* TLookAndFeelForm::buildLayoutChoices() {
+    auto* box = new QGroupBox(QStringLiteral("Interface layout"), this);
+    auto* grid = new QGridLayout(box);
+    m_layoutButtons = new QButtonGroup(this);
+    for (int number = 1; number <= m_layouts.pictures.size(); ++number) {
+        auto* picture = new QToolButton(box);
+        picture->setObjectName(QStringLiteral("imgLayout%1").arg(number));
+        picture->setIcon(m_layouts.pictures.at(number - 1));
+        picture->setIconSize(QSize(120, 80));
+        picture->setAutoRaise(true);
+        auto* radio = new QRadioButton(QStringLiteral("Layout %1").arg(number), box);
+        radio->setObjectName(QStringLiteral("rbLayout%1").arg(number));
+        m_layoutButtons->addButton(radio, number);
+        connect(picture, &QToolButton::clicked, this, [this, number] { chooseLayout(number); });
+        connect(radio, &QRadioButton::clicked, this, [this, number] { chooseLayout(number); });
+        grid->addWidget(picture, 0, number - 1, Qt::AlignHCenter);
+        grid->addWidget(radio, 1, number - 1, Qt::AlignHCenter);
+    }
+    return box;
+}
+
+void TLookAndFeelForm::checkLayout(int number) {
+    if (!m_layoutButtons)
+        return;
+    // An exclusive group keeps one button checked; showing "none" needs it lifted.
+    m_layoutButtons->setExclusive(false);
+    for (QAbstractButton* button : m_layoutButtons->buttons())
+        button->setChecked(m_layoutButtons->id(button) == number);
+    m_layoutButtons->setExclusive(true);
+}
+
+void TLookAndFeelForm::chooseLayout(int number) {
+    m_chosenLayout = number;
+    checkLayout(number);
+}
+
 void TLookAndFeelForm::showCentred() {
+    if (m_layouts.current && m_chosenLayout == 0)
+        checkLayout(m_layouts.current());
     if (!isVisible() && parentWidget()) {
         adjustSize();
         move(parentWidget()->geometry().center() - rect().center());
@@ -98,6 +144,10 @@ void TLookAndFeelForm::Apply() {
         const QString name = m_themes->currentData().toString();
         m_look.applyTheme(name);
         m_state.setValue(QLatin1String(windownames::LastUsedTheme), name);
+    }
+    if (m_chosenLayout > 0 && m_layouts.apply) {
+        m_layouts.apply(m_chosenLayout);
+        m_chosenLayout = 0;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "autocorrectpage.h"
 
 #include "settings/browsewith.h"
+#include "settings/fileassociation.h"
 #include "settings/multilanguage.h"
 #include "settings/registrysave.h"
 #include "settings/settings.h"
@@ -155,6 +156,9 @@ void TSettings::addPageExtras(Page page, QWidget* pageWidget) {
         break;
     case Page::FileAssociation:
         form->addRow(buildAllNoneButtons(names::FileTypeAssociations));
+        m_associationStatus = new QLabel;
+        m_associationStatus->setWordWrap(true);
+        form->addRow(m_associationStatus);
         break;
     case Page::Online:
         addText(tr("Tag database lookups send only the artist, title, album, genre, year, track "
@@ -431,10 +435,12 @@ void TSettings::enablePaddingValues() {
 
 void TSettings::Apply() {
     m_buttons->button(QDialogButtonBox::Apply)->setEnabled(false);
+    const QVariant typesBefore = m_settings.value(QLatin1String(names::FileTypeAssociations));
     m_settings.setValues(shownValues());
     m_settings.setShortGenreList(checkedGenres());
     applyLanguage();
     applyBrowseWith();
+    applyAssociation(typesBefore);
     m_autoCorrect->apply();
     m_settings.save(m_store);
     m_store.sync();
@@ -508,6 +514,17 @@ void TSettings::applyBrowseWith() {
         TBrowseWithEntry::apply(m_settings.browseWith(), QCoreApplication::applicationFilePath(),
                                 lookupText(QStringLiteral("ShellDesc")), &error);
     m_shellStatus->setText(ok ? QString() : error);
+}
+
+void TSettings::applyAssociation(const QVariant& typesBefore) {
+    QString error;
+    TFileAssociation association(m_store.backend(), QCoreApplication::applicationFilePath());
+    const bool ok = association.apply(m_settings.associatedFileTypes(), &error);
+    m_associationStatus->setText(ok ? QString() : error);
+    if (ok)
+        return;
+    m_settings.setValue(QLatin1String(names::FileTypeAssociations), typesBefore);
+    showValues(m_settings.values());
 }
 
 void TSettings::markChanged() {

@@ -91,6 +91,8 @@ private:
     /// The padding values count only while zero padding is on.
     void enablePaddingValues();
     void applyBrowseWith();
+    /// Associates the checked file types; on failure the checks return to what is in force.
+    void applyAssociation(const QVariant& typesBefore);
 
     Settings& m_settings;
     TRegistrySave& m_store;
@@ -100,6 +102,7 @@ private:
     QLabel* m_cacheStatus = nullptr;
     QProgressBar* m_cacheProgress = nullptr;
     QLabel* m_shellStatus = nullptr;
+    QLabel* m_associationStatus = nullptr;
     QTreeWidget* m_pages = nullptr;
     QStackedWidget* m_stack = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

@@ -1,4 +1,5 @@
 #include "settings/browsewith.h"
+#include "settings/fileassociation.h"
 #include "settings/multilanguage.h"
 #include "settings/optionnames.h"
 #include "settings/registrysave.h"
@@ -30,16 +31,20 @@ private slots:
     void genrePageSetsShortGenreList();
     void extensionsAnnounced();
     void browseWithEntryFollowsCheckBox();
+    void associationFollowsChecksOnApply();
     void cacheButtonsRequestCommands();
     void languageBoxListsEveryLanguageFile();
 
 private:
     QTemporaryDir m_dataHome;
+    QTemporaryDir m_configHome;
 };
 
 void TstOptionsDialog::initTestCase() {
     // Apply writes the file manager's "Browse with" entry below the user's data folder.
     qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+    // ... and file associations in the user's config folder.
+    qputenv("XDG_CONFIG_HOME", m_configHome.filePath(QStringLiteral("config")).toUtf8());
 }
 
 void TstOptionsDialog::everySettingHasANamedEditor() {
@@ -162,6 +167,37 @@ void TstOptionsDialog::browseWithEntryFollowsCheckBox() {
     dialog.findChild<QCheckBox*>(QLatin1String(names::BrowseWith))->setChecked(false);
     dialog.Apply();
     QVERIFY(!QFileInfo::exists(TBrowseWithEntry::entryPath()));
+}
+
+void TstOptionsDialog::associationFollowsChecksOnApply() {
+    QTemporaryDir dir;
+    TRegistrySave store(dir.filePath(QStringLiteral("Varlo.conf")));
+    Settings settings;
+    TMultiLanguage languages;
+    TSettings dialog(settings, store, languages);
+    auto* types = dialog.findChild<QListWidget*>(QLatin1String(names::FileTypeAssociations));
+    types->findItems(QStringLiteral("WMA"), Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    QVERIFY(!QFileInfo::exists(TFileAssociation::mimeAppsPath())); // nothing before Apply
+    dialog.Apply();
+    const QList<MimeAssociation> state = TFileAssociation(store.backend(), QString()).state();
+    QVERIFY(std::any_of(state.begin(), state.end(), [](const MimeAssociation& row) {
+        return row.mime == QStringLiteral("audio/x-ms-wma") && row.owner == MimeOwner::Ours;
+    }));
+    types->findItems(QStringLiteral("WMA"), Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    dialog.Apply();
+    QVERIFY(!QFileInfo::exists(TFileAssociation::mimeAppsPath()));
+
+    // A list that cannot be written keeps the checks as they are in force and says why.
+    QVERIFY(QDir(m_configHome.filePath(QStringLiteral("config"))).removeRecursively());
+    QFile blocker(m_configHome.filePath(QStringLiteral("config")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    types->findItems(QStringLiteral("MP3"), Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    dialog.Apply();
+    QVERIFY(settings.associatedFileTypes().isEmpty());
+    QCOMPARE(types->findItems(QStringLiteral("MP3"), Qt::MatchExactly).first()->checkState(),
+             Qt::Unchecked);
+    QVERIFY(blocker.remove());
 }
 
 void TstOptionsDialog::cacheButtonsRequestCommands() {
