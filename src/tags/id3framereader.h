@@ -15,6 +15,14 @@ enum class Id3UnsyncForm {
     PerFrame, ///< each frame's data by itself (ID3v2.4, and ID3v2.3 tags of older Varlo versions)
 };
 
+/// Where a tag body lies in its file, so that reading can leave large pictures there.
+struct Id3BodyInFile {
+    QString path;
+    qint64 fileSize = 0;
+    qint64 modifiedNs = 0;
+    qint64 offset = 0; ///< of the body's first byte
+};
+
 /// The frames found in one tag body and how cleanly the walk ended.
 struct Id3FrameWalk {
     std::vector<std::unique_ptr<TID3Frame>> frames;
@@ -31,10 +39,16 @@ struct Id3FrameWalk {
 /// type); compressed frames are inflated; encrypted frames and compressed frames that do not
 /// inflate are kept opaque; frames too short for their flag data are dropped. Never reads
 /// outside `body`.
-Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, Id3UnsyncForm form);
+///
+/// With `inFile`, the picture bytes of large picture frames stored plainly (no
+/// unsynchronisation, compression, encryption, grouping or data length) stay in the file:
+/// the frame holds the part before them (TID3Frame::bytesInFile).
+Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, Id3UnsyncForm form,
+                           const Id3BodyInFile* inFile = nullptr);
 
 /// The main reader: walks a body by its header's version and flags. With the
 /// unsynchronisation flag set it tries both forms and keeps the one that walks cleanly.
-Id3FrameWalk ReadId3Body(QByteArrayView body, int version, quint16 tagFlags);
+Id3FrameWalk ReadId3Body(QByteArrayView body, int version, quint16 tagFlags,
+                         const Id3BodyInFile* inFile = nullptr);
 
 } // namespace tags

@@ -1,10 +1,12 @@
 #include "id3v2file.h"
 
 #include "fileio.h"
+#include "id3framereader.h"
 #include "oldid3v2.h"
 #include "readonlyfile.h"
 
 #include <QFile>
+#include <optional>
 
 namespace tags {
 
@@ -41,6 +43,14 @@ QByteArrayView tagBody(QIODevice& device, qint64 length, QByteArray& storage) {
     return storage;
 }
 
+/// Where the body lies when the device is a file this program can open again by name.
+std::optional<Id3BodyInFile> bodyInFile(const QIODevice& device) {
+    const auto* file = dynamic_cast<const ReadOnlyFile*>(&device);
+    if (!file)
+        return std::nullopt;
+    return Id3BodyInFile{file->fileName(), file->size(), file->modifiedNs(), kHeaderSize};
+}
+
 Status cannotWrite(const QString& path, const QString& why) {
     return Status::error(ErrorCode::Unsupported,
                          QStringLiteral("Cannot write the ID3v2 tag of \"%1\": %2").arg(path, why));
@@ -61,12 +71,14 @@ Status readID3v2(QIODevice& device, TID3v2& tag, bool compatibilityMode, bool* u
         return Status::success();
     QByteArray storage;
     const QByteArrayView body = tagBody(device, tag.storedSize, storage);
+    const std::optional<Id3BodyInFile> inFile = bodyInFile(device);
+    const Id3BodyInFile* place = inFile ? &*inFile : nullptr;
     if (compatibilityMode) {
-        const bool second = ParseWithCompatibility(tag, header, body);
+        const bool second = ParseWithCompatibility(tag, header, body, place);
         if (usedSecondReader)
             *usedSecondReader = second;
     } else {
-        tag.ParseFrames(body);
+        tag.ParseFrames(body, place);
     }
     tag.modified = false;
     return Status::success();
@@ -79,6 +91,8 @@ qint64 id3v2RegionSize(QIODevice& device) {
 Status writeID3v2(const QString& path, TID3v2& tag, const Id3WriteOptions& options) {
     if (!tag.modified)
         return Status::success();
+    if (Status held = tag.holdBytesInFile(); !held)
+        return held;
     ReadOnlyFile file(path);
     if (Status opened = openForReading(file); !opened)
         return opened;
@@ -101,7 +115,7 @@ Status writeID3v2(const QString& path, TID3v2& tag, const Id3WriteOptions& optio
     }
     status = replaceRange(path, 0, region.size, bytes);
     if (status)
-        tag.markWritten(bytes);
+        tag.markWritten(bytes, path);
     return status;
 }
 

@@ -84,7 +84,7 @@ void TFormCommonTag::fillPictureList() {
         auto* item = new QTreeWidgetItem(
             m_pictures, {description.isEmpty() ? QStringLiteral("Noname") : description,
                          m_host.text(pictureTypeKey(type), pictureTypeCaption(type)),
-                         tags::PictureMime(frame), QString::number(frame.body.size())});
+                         tags::PictureMime(frame), QString::number(frame.bodySize())});
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     QPalette palette =
