@@ -60,6 +60,11 @@ void SetPictureDescription(TID3Frame& frame, const QString& text) {
     frame.setHeldPart(head + parts.tail);
 }
 
+qint64 PictureSize(const TID3Frame& frame) {
+    const qint64 inFile = frame.bytesInFile() && !frame.opaque ? frame.bytesInFile()->length() : 0;
+    return pictureParts(frame).tail.size() + inFile;
+}
+
 QByteArray PictureData(const TID3Frame& frame) {
     QByteArray data;
     LoadPictureData(frame, data);
