@@ -132,13 +132,10 @@ qsizetype pictureHeadLength(QByteArrayView stored, int version) {
 std::unique_ptr<TID3Frame> pictureLeftInFile(QByteArrayView frameBytes, int version, quint16 flags,
                                              const Id3BodyInFile& file, qint64 offset) {
     const int headerSize = version == 2 ? 6 : 10;
-    const QByteArrayView id = frameBytes.first(version == 2 ? 3 : 4);
-    const quint16 formatFlags = version == 3 ? 0x00E0 : version == 4 ? 0x004F : 0;
-    if (id != (version == 2 ? "PIC" : "APIC") || (flags & formatFlags))
-        return nullptr;
     const QByteArrayView stored = frameBytes.sliced(headerSize);
-    const qsizetype head = pictureHeadLength(stored, version);
-    if (stored.size() - head < kPictureLeftInFileFrom || (version == 2 && head < 5))
+    const qsizetype head = PictureHeldPartLength(frameBytes.first(version == 2 ? 3 : 4), flags,
+                                                 version, stored, stored.size());
+    if (head < 0)
         return nullptr;
     auto frame = std::make_unique<TID3Frame>();
     frame->id = SharedFrameId("APIC");
@@ -207,6 +204,19 @@ std::unique_ptr<TID3Frame> decodeFrame(QByteArrayView id, quint16 flags, QByteAr
 }
 
 } // namespace
+
+qsizetype PictureHeldPartLength(QByteArrayView id, quint16 flags, int version, QByteArrayView data,
+                                qint64 dataSize) {
+    const quint16 formatFlags = version == 3 ? 0x00E0 : version == 4 ? 0x004F : 0;
+    if (id != (version == 2 ? "PIC" : "APIC") || (flags & formatFlags) ||
+        dataSize < kPictureLeftInFileFrom)
+        return -1;
+    const qsizetype head = pictureHeadLength(data, version);
+    const bool endsInside = head < data.size() || data.size() == dataSize;
+    if (!endsInside || dataSize - head < kPictureLeftInFileFrom || (version == 2 && head < 5))
+        return -1;
+    return head;
+}
 
 int Id3FrameWalk::knownCount() const {
     int count = 0;

@@ -46,6 +46,14 @@ struct Id3FrameWalk {
 Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, Id3UnsyncForm form,
                            const Id3BodyInFile* inFile = nullptr);
 
+/// For a frame of a tag stored without unsynchronisation: the length of the part of its data
+/// that a reader given the file holds in memory when the rest, a large picture, stays in the
+/// file; -1 when the frame is held whole. `data` is the start of the frame data (a prefix, or
+/// all of it), `dataSize` its whole size; with a prefix the answer is -1 too when the part
+/// held does not end inside it.
+qsizetype PictureHeldPartLength(QByteArrayView id, quint16 flags, int version, QByteArrayView data,
+                                qint64 dataSize);
+
 /// The main reader: walks a body by its header's version and flags. With the
 /// unsynchronisation flag set it tries both forms and keeps the one that walks cleanly.
 Id3FrameWalk ReadId3Body(QByteArrayView body, int version, quint16 tagFlags,

@@ -112,16 +112,15 @@ TID3v2& TID3v2::operator=(const TID3v2& other) {
     for (const auto& f : other.m_frames)
         m_frames.push_back(std::make_unique<TID3Frame>(*f));
     m_packed = other.m_packed;
-    m_packedInFile = other.m_packedInFile;
-    m_builtOffsets.clear();
-    m_bytesInFile = other.m_bytesInFile;
+    m_inFile = other.m_inFile;
     return *this;
 }
 
 void TID3v2::clear() {
     m_frames.clear();
     m_packed.clear();
-    m_packedInFile.clear();
+    if (!m_inFile.view().packed.empty())
+        m_inFile->packed.clear();
 }
 
 TID3Frame* TID3v2::FindFrame(QByteArrayView id) {
@@ -246,7 +245,7 @@ void TID3v2::ParseFrames(QByteArrayView body, const Id3BodyInFile* inFile) {
 void TID3v2::adoptFrames(Id3FrameWalk&& walk) {
     clear();
     m_frames = std::move(walk.frames);
-    m_bytesInFile.clear();
+    m_inFile.reset();
     registerBytesInFile();
     usedSize = walk.usedSize;
     paddingSize = walk.paddingSize;
@@ -298,21 +297,16 @@ QByteArray TID3v2::BuildTag(const Id3WriteOptions& options) {
 
 Status TID3v2::BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, QByteArray& tag) {
     tag.clear();
-    m_builtOffsets.clear();
     RemoveEmptyFrames();
     QByteArray frames;
     for (auto& f : m_frames) {
         const QByteArray id = f->id.toUpper();
-        m_builtOffsets.push_back(-1);
         if (!IsValidFrameId(id, 4))
             continue;
         ConvertToV23Encoding(*f);
         QByteArray body;
-        if (Status read = f->wholeBody(body); !read) {
-            m_builtOffsets.clear();
+        if (Status read = f->wholeBody(body); !read)
             return read;
-        }
-        m_builtOffsets.back() = 10 + frames.size();
         frames += frameBytes(*f, id, version, body);
     }
     if (frames.isEmpty())
@@ -322,8 +316,6 @@ Status TID3v2::BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, 
         QByteArray unsynced = Unsynchronise(frames);
         unsynchronised = unsynced.size() != frames.size();
         frames = std::move(unsynced);
-        if (unsynchronised)
-            m_builtOffsets.clear(); // frames no longer stand as they were built
     }
     const qint64 total = 10 + frames.size();
     if (total - 10 > kMaxTagBodySize)
@@ -354,52 +346,63 @@ void TID3v2::markWritten(const QByteArray& tag, const QString& path) {
     flags = present ? header.flags : 0;
     version = 3;
     modified = false;
-    if (!path.isEmpty() && m_builtOffsets.size() == m_frames.size())
+    if (!path.isEmpty() && present && !(flags & kTagUnsync))
         leavePicturesInFile(tag, path);
-    m_builtOffsets.clear();
 }
 
 void TID3v2::leavePicturesInFile(const QByteArray& tag, const QString& path) {
     const FileStamp stamp = FileStamp::of(path);
     if (!stamp.isValid())
         return;
-    for (size_t i = 0; i < m_frames.size(); ++i) {
-        TID3Frame& f = *m_frames[i];
-        const qint64 start = m_builtOffsets[i];
-        if (start < 0 || f.opaque || f.id.toUpper() != "APIC" || (f.flags & 0x00E0))
+    // The frames stand in the tag in list order, as BuildTagFor wrote them.
+    qint64 start = 10;
+    for (auto& frame : m_frames) {
+        TID3Frame& f = *frame;
+        if (!IsValidFrameId(f.id.toUpper(), 4) || start + 10 > tag.size())
+            continue;
+        const qint64 frameStart = start;
+        start += 10 + qint64(TBuf(QByteArrayView(tag).sliced(start + 4, 4)).ReadBE(4));
+        if (f.opaque || f.id.toUpper() != "APIC" || (f.flags & 0x00E0))
             continue;
         const qint64 head = f.body().size() - EncodedFrame::split("APIC", f.body()).tail.size();
         const qint64 rest = f.bodySize() - head;
         if (rest < kPictureLeftInFileFrom)
             continue;
-        QByteArray check = tag.mid(start, 10 + head);
+        QByteArray check = tag.mid(frameStart, 10 + head);
         if (const auto& inFile = f.bytesInFile()) {
-            inFile->moveTo(start, std::move(check));
+            inFile->moveTo(frameStart, std::move(check));
             inFile->restamp(stamp.size, stamp.modifiedNs);
             inFile->setPath(path);
             f.setHeldPart(f.body().first(head));
         } else {
             f.leaveInFile(f.body().first(head),
                           std::make_shared<TFrameFileBytes>(path, stamp.size, stamp.modifiedNs,
-                                                            start, std::move(check), rest));
+                                                            frameStart, std::move(check), rest));
         }
     }
     registerBytesInFile();
 }
 
 void TID3v2::registerBytesInFile() {
-    for (const auto& f : m_frames)
-        if (const auto& inFile = f->bytesInFile();
-            inFile && std::none_of(m_bytesInFile.begin(), m_bytesInFile.end(),
-                                   [&](const auto& known) { return known.lock() == inFile; }))
-            m_bytesInFile.push_back(inFile);
+    for (const auto& f : m_frames) {
+        const auto& inFile = f->bytesInFile();
+        if (!inFile)
+            continue;
+        auto& known = m_inFile->known;
+        if (std::none_of(known.begin(), known.end(),
+                         [&](const auto& entry) { return entry.lock() == inFile; }))
+            known.push_back(inFile);
+    }
 }
 
 std::vector<std::shared_ptr<TFrameFileBytes>> TID3v2::liveBytesInFile() {
-    std::erase_if(m_bytesInFile, [](const auto& known) { return known.expired(); });
     std::vector<std::shared_ptr<TFrameFileBytes>> live;
-    for (const auto& known : m_bytesInFile)
-        if (auto inFile = known.lock())
+    if (m_inFile.view().known.empty())
+        return live;
+    auto& known = m_inFile->known;
+    std::erase_if(known, [](const auto& entry) { return entry.expired(); });
+    for (const auto& entry : known)
+        if (auto inFile = entry.lock())
             live.push_back(std::move(inFile));
     return live;
 }
@@ -457,8 +460,8 @@ void TID3v2::pack() {
         AppendBE(packed, 4, quint32(f->body().size()));
         packed += f->body();
         if (f->bytesInFile())
-            m_packedInFile.push_back(f->bytesInFile());
-        AppendBE(packed, 4, f->bytesInFile() ? quint32(m_packedInFile.size()) : 0);
+            m_inFile->packed.push_back(f->bytesInFile());
+        AppendBE(packed, 4, f->bytesInFile() ? quint32(m_inFile->packed.size()) : 0);
     }
     m_packed = std::move(packed);
     FrameList().swap(m_frames); // frees the vector's room too
@@ -485,15 +488,16 @@ void TID3v2::unpack() const {
         frame->dataLength = quint32(buf.ReadBE(4));
         QByteArray body = take(qsizetype(buf.ReadBE(4))).toByteArray();
         const quint32 inFile = quint32(buf.ReadBE(4));
-        if (inFile > 0 && inFile <= m_packedInFile.size())
-            frame->leaveInFile(std::move(body), m_packedInFile[inFile - 1]);
+        if (inFile > 0 && inFile <= m_inFile.view().packed.size())
+            frame->leaveInFile(std::move(body), m_inFile.view().packed[inFile - 1]);
         else
             frame->setBody(std::move(body));
         frames.push_back(std::move(frame));
     }
     m_frames = std::move(frames);
     m_packed.clear();
-    m_packedInFile.clear();
+    if (!m_inFile.view().packed.empty())
+        m_inFile->packed.clear();
 }
 
 } // namespace tags

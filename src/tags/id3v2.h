@@ -1,6 +1,7 @@
 #pragma once
 
 #include "id3frame.h"
+#include "lazypart.h"
 #include "status.h"
 
 #include <QByteArray>
@@ -136,11 +137,14 @@ private:
     // Unpacking on first use is no visible change, so const lookups may do it.
     mutable FrameList m_frames;
     mutable QByteArray m_packed; ///< the frames while packed (m_frames is then empty)
-    /// Packed frames' bytes left in the file, by the index the packed form gives.
-    mutable std::vector<std::shared_ptr<TFrameFileBytes>> m_packedInFile;
-    /// Where each frame starts in the tag BuildTagFor built last; -1 when not written plainly.
-    std::vector<qint64> m_builtOffsets;
-    std::vector<std::weak_ptr<TFrameFileBytes>> m_bytesInFile;
+    /// Pictures left in the file; most tags have none, so the lists cost one pointer.
+    struct BytesInFile {
+        /// Every one this tag left there, still used here or by a copy.
+        std::vector<std::weak_ptr<TFrameFileBytes>> known;
+        /// Those of packed frames, by the index the packed form gives.
+        std::vector<std::shared_ptr<TFrameFileBytes>> packed;
+    };
+    mutable LazyPart<BytesInFile> m_inFile;
 };
 
 } // namespace tags
