@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tags;
@@ -269,6 +270,45 @@ private slots:
         QVERIFY(reread.LoadFromFile());
         QCOMPARE(picture(reread), kPicture);
         QCOMPARE(picture(file), kPicture);
+    }
+
+    // Reading skips the picture bytes it leaves in the file; whatever the layout, the frames
+    // must be those of a reader that read every byte.
+    void randomTagsReadAsWhole() {
+        QRandomGenerator random(2026);
+        ScopedFixtureCopy dir;
+        const QString path = dir.filePath("random.mp3");
+        for (int round = 0; round < 150; ++round) {
+            const int version = random.bounded(2, 4);
+            QByteArray frames;
+            for (int i = random.bounded(1, 5); i > 0; --i) {
+                if (random.bounded(2) == 0) {
+                    frames += title(version, QByteArray(random.bounded(1, 40), 't'));
+                    continue;
+                }
+                const bool utf16 = random.bounded(2) == 1;
+                const int descriptionLength = random.bounded(0, 1500);
+                QByteArray data(1, utf16 ? '\1' : '\0');
+                data += version == 2 ? QByteArray("PNG") : QByteArray("image/png", 10);
+                data += char(random.bounded(21));
+                data += utf16 ? QByteArray("\xff\xfe") + QByteArray(descriptionLength * 2, 'd') +
+                                    QByteArray(2, '\0')
+                              : QByteArray(descriptionLength, 'd') + '\0';
+                data += pictureBytes(random.bounded(100, 40000), round);
+                frames += frame(version, version == 2 ? "PIC" : "APIC", data);
+            }
+            frames += QByteArray(random.bounded(3) * 300, '\0');
+            QVERIFY(writeBytes(path, mp3(version, 0, frames)));
+            TID3v2 sparse, whole;
+            QVERIFY(readLeavingPictures(path, sparse));
+            QVERIFY(readWhole(path, whole));
+            QCOMPARE(sparse.frameCount(), whole.frameCount());
+            for (int i = 0; i < whole.frameCount(); ++i) {
+                QCOMPARE(GetFrameText(sparse.frame(i)), GetFrameText(whole.frame(i)));
+                QVERIFY2(SameBody(sparse.frame(i), whole.frame(i)),
+                         qPrintable(QStringLiteral("round %1, frame %2").arg(round).arg(i)));
+            }
+        }
     }
 
     void framesCompareByTheirBytes() {
