@@ -96,7 +96,7 @@ int listPictures(const PictureArgs& args, Io io) {
         for (int i = 0; i < pictures.size(); ++i) {
             const tags::TID3Frame& frame = pictures[i];
             const QString mime = tags::PictureMime(frame);
-            const qsizetype bytes = tags::PictureData(frame).size();
+            const qint64 bytes = tags::PictureSize(frame);
             const QString description = tags::PictureDescription(frame);
             if (args.json)
                 array.append(QJsonObject{{"path", path},
@@ -210,7 +210,12 @@ int extractPictures(const PictureArgs& args, Io io) {
             for (int i = 0; i < pictures.size(); ++i) {
                 if (args.index > 0 && i + 1 != args.index)
                     continue;
-                const QByteArray data = tags::PictureData(pictures[i]);
+                QByteArray data;
+                if (const tags::Status read = tags::LoadPictureData(pictures[i], data); !read) {
+                    io.err << path << ": " << read.message() << "\n";
+                    ok = false;
+                    continue;
+                }
                 const QString target = editors::extractPath(args.outDir, path, i + 1, data);
                 if (const tags::Status status = editors::writeNewFile(target, data); !status) {
                     io.err << target << ": " << status.message() << "\n";

@@ -12,7 +12,7 @@ namespace {
 bool containsEvery(const QList<tags::TID3Frame>& a, const QList<tags::TID3Frame>& b) {
     for (const tags::TID3Frame& frame : a) {
         const bool found = std::any_of(b.begin(), b.end(), [&](const tags::TID3Frame& other) {
-            return other.body == frame.body;
+            return tags::SameBody(other, frame);
         });
         if (!found)
             return false;

@@ -131,9 +131,9 @@ void setInvolvedPeople(tags::TID3v2& tag, const QList<InvolvedPerson>& people) {
 
 std::optional<Reverb> reverbOf(tags::TID3v2& tag) {
     const tags::TID3Frame* frame = tag.FindFrame("RVRB");
-    if (!frame || frame->opaque || frame->body.size() != kReverbBytes)
+    if (!frame || frame->opaque || frame->body().size() != kReverbBytes)
         return std::nullopt;
-    const auto byte = [&](int i) { return int(quint8(frame->body[i])); };
+    const auto byte = [&](int i) { return int(quint8(frame->body()[i])); };
     Reverb reverb{};
     // ID3v2 numbers are big-endian.
     reverb[0] = byte(0) << 8 | byte(1);
@@ -157,7 +157,10 @@ void setReverb(tags::TID3v2& tag, const Reverb& reverb) {
     for (int i = 2; i < 10; ++i)
         body.append(char(qBound(0, reverb[size_t(i)], reverbMaximum(i))));
     tags::TID3Frame& frame = tag.FindOrAddFrame("RVRB");
-    frame = tags::TID3Frame{frame.id, 0, 0, 0, body};
+    tags::TID3Frame reverbFrame;
+    reverbFrame.id = frame.id;
+    reverbFrame.setBody(body);
+    frame = reverbFrame;
 }
 
 QList<OtherFrame> otherFrames(tags::TID3v2& tag, std::span<const CommonField> fields) {

@@ -15,7 +15,7 @@ qint64 entryBytes(tags::TMP3& snapshot) {
     qint64 bytes = sizeof(TUndoItem) + sizeof(tags::TMP3);
     const tags::TID3v2& id3v2 = snapshot.ID3v2();
     for (int i = 0; i < id3v2.frameCount(); ++i)
-        bytes += id3v2.frame(i).body.size();
+        bytes += id3v2.frame(i).body().size();
     for (const tags::VorbisComment& comment : snapshot.OggTag().comments().comments())
         bytes += comment.raw.size();
     return bytes;

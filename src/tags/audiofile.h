@@ -91,7 +91,11 @@ public:
 
     // --- identity ---
     const QString& FilePath() const { return m_filePath; }
-    void setFilePath(const QString& path) { m_filePath = path; }
+    /// The file is (now) at `path`; picture bytes left in it are looked for there.
+    void setFilePath(const QString& path) {
+        m_filePath = path;
+        m_id3v2.followRename(path);
+    }
     QString NewFileDir();
     void setNewFileDir(const QString& dir) { m_newFileDir = dir; }
     QString FileName();

@@ -4,16 +4,12 @@ namespace tags {
 
 namespace {
 
-bool sameBytes(const QByteArray& a, const QByteArray& b) {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 /// Everything of a frame that is written to the file; pictureStart is only where reading
 /// the frame's text form found the picture.
 bool sameFrame(const TID3Frame& a, const TID3Frame& b) {
     return a.id == b.id && a.flags == b.flags && a.groupId == b.groupId && a.opaque == b.opaque &&
            a.encryptionMethod == b.encryptionMethod && a.dataLength == b.dataLength &&
-           sameBytes(a.body, b.body);
+           SameBody(a, b);
 }
 
 bool sameFrames(const TID3v2& a, const TID3v2& b) {

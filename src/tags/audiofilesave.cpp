@@ -35,6 +35,11 @@ Status makeWritable(const QString& path, bool clearReadOnly) {
 Status TMP3::SaveTags() {
     const QString path = m_filePath;
     Status status = makeWritable(path, m_options.clearReadOnly);
+    // The tags at the file's end are written first: pictures left in the file must be read
+    // while it is still the file they were read from.
+    if (status && MP3() && m_id3v2.modified)
+        if (Status held = m_id3v2.holdBytesInFile(); !held)
+            return held;
     if (status) {
         if (m_wma)
             status = m_wmaTag.WriteWmaFile(path);
@@ -48,6 +53,7 @@ Status TMP3::SaveTags() {
     if (m_options.retainFileDate && m_stamp.isValid() && QFileInfo::exists(path))
         setModificationTime(path, m_stamp.modifiedNs);
     if (status) {
+        m_id3v2.followFile(path);
         const qint64 modifiedNs = m_stamp.modifiedNs;
         m_stamp = FileStamp::of(path);
         if (!m_options.retainFileDate)
@@ -106,6 +112,7 @@ Status TMP3::MoveToNewFileDir() {
     if (Status moved = moveFileNoReplace(m_filePath, target); !moved)
         return moved;
     m_filePath = target;
+    m_id3v2.followRename(target);
     if (m_cache)
         m_cache->updateEntry(*this);
     return Status::success();

@@ -125,7 +125,7 @@ std::optional<QByteArray> bodyForText(const TID3Frame& frame, const QByteArray& 
         return strings.left(1) + languageBytes(lines.value(0)) + strings.mid(1);
     }
     if (id == "PRIV")
-        return (frame.opaque ? QByteArray() : frame.body) + text.toLatin1();
+        return (frame.opaque ? QByteArray() : frame.body()) + text.toLatin1();
     if (id == "IPLS")
         return encodedStrings(lines, true);
     if (id == "RVRB")
@@ -139,6 +139,56 @@ bool isDecimal(const QString& text) {
 }
 
 } // namespace
+
+void TID3Frame::setBody(QByteArray body) {
+    m_body = std::move(body);
+    m_inFile.reset();
+}
+
+void TID3Frame::leaveInFile(QByteArray held, std::shared_ptr<TFrameFileBytes> rest) {
+    m_body = std::move(held);
+    m_inFile = std::move(rest);
+}
+
+qint64 TID3Frame::bodySize() const {
+    return m_body.size() + (m_inFile ? m_inFile->length() : 0);
+}
+
+Status TID3Frame::wholeBody(QByteArray& out) const {
+    if (!m_inFile) {
+        out = m_body;
+        return Status::success();
+    }
+    QByteArray rest;
+    Status status = m_inFile->read(rest);
+    if (status)
+        out = m_body + rest;
+    return status;
+}
+
+bool TID3Frame::operator==(const TID3Frame& other) const {
+    return id == other.id && flags == other.flags && groupId == other.groupId &&
+           pictureStart == other.pictureStart && opaque == other.opaque &&
+           encryptionMethod == other.encryptionMethod && dataLength == other.dataLength &&
+           SameBody(*this, other);
+}
+
+bool SameBody(const TID3Frame& a, const TID3Frame& b) {
+    const auto& inA = a.bytesInFile();
+    const auto& inB = b.bytesInFile();
+    // A snapshot shares its bytes with the object it was taken from.
+    const bool sameHeld =
+        (a.body().constData() == b.body().constData() && a.body().size() == b.body().size()) ||
+        a.body() == b.body();
+    if (!inA && !inB)
+        return sameHeld;
+    if (inA && inB && sameHeld && inA->sameAs(*inB))
+        return true;
+    if (a.bodySize() != b.bodySize())
+        return false;
+    QByteArray wholeA, wholeB;
+    return a.wholeBody(wholeA) && b.wholeBody(wholeB) && wholeA == wholeB;
+}
 
 QStringList SplitTextForm(const QString& text) {
     QString whole = cutAtNul(text);
@@ -164,7 +214,7 @@ QString GetFrameText(TID3Frame& frame) {
     if (frame.opaque)
         return {};
     const QByteArray id = frame.id.toUpper();
-    const QByteArray& body = frame.body;
+    const QByteArray& body = frame.body();
     if (IsUrlFrameId(id))
         return urlFrameText(body);
     const EncodedFrame parts = EncodedFrame::split(id, body);
@@ -194,7 +244,7 @@ void SetFrameText(TID3Frame& frame, const QString& text) {
     const std::optional<QByteArray> body = bodyForText(frame, frame.id.toUpper(), text);
     if (!body)
         return;
-    frame.body = *body;
+    frame.setBody(*body);
     if (frame.opaque) { // the new body is plain data: the old frame's coding no longer applies
         frame.opaque = false;
         frame.flags = 0;
@@ -209,19 +259,19 @@ QStringList FrameValues(const TID3Frame& frame) {
     const QByteArray id = frame.id.toUpper();
     if (!id.startsWith('T') && id != "IPLS")
         return {};
-    const QStringList strings = EncodedFrame::split(id, frame.body).strings;
+    const QStringList strings = EncodedFrame::split(id, frame.body()).strings;
     return IsUserFrameId(id) ? strings.mid(1) : strings;
 }
 
 QString UserFrameDescription(const TID3Frame& frame) {
     if (frame.opaque)
         return {};
-    return EncodedFrame::split(frame.id.toUpper(), frame.body).strings.value(0);
+    return EncodedFrame::split(frame.id.toUpper(), frame.body()).strings.value(0);
 }
 
 void SetUserFrameDescription(TID3Frame& frame, const QString& description) {
     const QString value = GetFrameText(frame);
-    frame.body = encodedStrings({description}, true);
+    frame.setBody(encodedStrings({description}, true));
     if (!value.isEmpty())
         SetFrameText(frame, value);
 }
@@ -229,11 +279,11 @@ void SetUserFrameDescription(TID3Frame& frame, const QString& description) {
 void ConvertToV23Encoding(TID3Frame& frame) {
     if (frame.opaque)
         return;
-    EncodedFrame parts = EncodedFrame::split(frame.id.toUpper(), frame.body);
+    EncodedFrame parts = EncodedFrame::split(frame.id.toUpper(), frame.body());
     if (!parts.known || (parts.encoding != kUtf16BE && parts.encoding != kUtf8))
         return;
     parts.encoding = kUtf16;
-    frame.body = parts.join();
+    frame.setHeldPart(parts.join());
     if (frame.pictureStart > 0)
         frame.pictureStart = parts.tailStart();
 }
@@ -265,13 +315,13 @@ QString GenreTextOf(const TID3Frame& frame) {
 
 void SetGenreIndex(TID3Frame& frame, int index) {
     if (index == GenreNames::kNone)
-        frame.body = QByteArray(1, '\0');
+        frame.setBody(QByteArray(1, '\0'));
     else
         SetGenreText(frame, QStringLiteral("(%1)%2").arg(index).arg(GenreNames::NameOf(index)));
 }
 
 void SetGenreText(TID3Frame& frame, const QString& text) {
-    frame.body = encodedStrings({text}, false);
+    frame.setBody(encodedStrings({text}, false));
     frame.opaque = false;
 }
 

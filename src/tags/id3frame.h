@@ -1,8 +1,12 @@
 #pragma once
 
+#include "framefilebytes.h"
+#include "status.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tags {
 
@@ -12,19 +16,46 @@ namespace tags {
 ///
 /// A frame Varlo cannot decode (encrypted, or compressed data that does not inflate) is kept
 /// `opaque`: its body is the stored data, and it is written back unchanged with its flags.
+///
+/// A picture read from a file may leave its picture bytes there (bytesInFile): the body held
+/// in memory is then the part before them (MIME type, picture type, description), which is
+/// all a listing shows. wholeBody reads the rest when it is needed.
 struct TID3Frame {
     QByteArray id;        ///< four characters (three for an unmapped ID3v2.2 id)
     quint16 flags = 0;    ///< the two flag bytes as read, first byte in the high half, in the
                           ///< layout of the tag's version (TID3v2::version)
     quint8 groupId = 0;   ///< set when the grouping flag was present
     int pictureStart = 0; ///< APIC: 1-based position of the first picture byte
-    QByteArray body;
-    bool opaque = false;         ///< body is stored data that could not be decoded
+    bool opaque = false;  ///< body is stored data that could not be decoded
     quint8 encryptionMethod = 0; ///< opaque encrypted frames: the method byte
     quint32 dataLength = 0;      ///< opaque compressed frames: the size once inflated
 
-    bool operator==(const TID3Frame&) const = default;
+    /// The body bytes held in memory: all of them, or the part before the bytes in the file.
+    const QByteArray& body() const { return m_body; }
+    /// Replaces the whole body; bytes left in the file are no longer part of it.
+    void setBody(QByteArray body);
+    /// Replaces the part held in memory; bytes left in the file stay behind it.
+    void setHeldPart(QByteArray part) { m_body = std::move(part); }
+    /// The body is `held` followed by bytes that stay in the file.
+    void leaveInFile(QByteArray held, std::shared_ptr<TFrameFileBytes> rest);
+    /// The end of the body that stayed in the file; null when the body is all in memory.
+    const std::shared_ptr<TFrameFileBytes>& bytesInFile() const { return m_inFile; }
+    /// Size of the whole body, in memory and in the file.
+    qint64 bodySize() const;
+    /// The whole body, the bytes in the file read after checking the file is unchanged.
+    Status wholeBody(QByteArray& out) const;
+
+    /// Same id, flags and body. Bodies left in the same place of the same file compare
+    /// without being read; otherwise bytes in a file are read (and a read failure differs).
+    bool operator==(const TID3Frame& other) const;
+
+private:
+    QByteArray m_body;
+    std::shared_ptr<TFrameFileBytes> m_inFile;
 };
+
+/// True when the two bodies hold the same bytes (see TID3Frame::operator==).
+bool SameBody(const TID3Frame& a, const TID3Frame& b);
 
 /// The frame's text form, by frame id:
 /// - text frames (T...): the first value; TXXX: the first value after the description;

@@ -106,11 +106,47 @@ QByteArray pictureBodyFromV22(QByteArrayView body) {
 
 void mapV22Id(TID3Frame& frame) {
     const QByteArray mapped = MapV22FrameId(frame.id);
-    if (mapped.isEmpty() || (frame.id == "PIC" && frame.body.size() < 5))
+    if (mapped.isEmpty() || (frame.id == "PIC" && frame.body().size() < 5))
         return; // kept with its three characters; such frames are dropped on write
     if (frame.id == "PIC")
-        frame.body = pictureBodyFromV22(frame.body);
+        frame.setBody(pictureBodyFromV22(frame.body()));
     frame.id = mapped;
+}
+
+/// Length of a picture body's part before the picture bytes: encoding, MIME type (three
+/// letters in ID3v2.2), picture type, description.
+qsizetype pictureHeadLength(QByteArrayView stored, int version) {
+    TBuf buf(stored);
+    buf.ReadEncoding();
+    if (version == 2)
+        buf.skip(3);
+    else
+        buf.ReadLatin1ZString();
+    buf.skip(1);
+    buf.ReadRawZString();
+    return buf.position();
+}
+
+/// A picture frame whose picture bytes stay in the file; nothing when the frame is not a
+/// large picture stored plainly. `frameBytes` are the frame's header and data, whole.
+std::unique_ptr<TID3Frame> pictureLeftInFile(QByteArrayView frameBytes, int version, quint16 flags,
+                                             const Id3BodyInFile& file, qint64 offset) {
+    const int headerSize = version == 2 ? 6 : 10;
+    const QByteArrayView stored = frameBytes.sliced(headerSize);
+    const qsizetype head = PictureHeldPartLength(frameBytes.first(version == 2 ? 3 : 4), flags,
+                                                 version, stored, stored.size());
+    if (head < 0)
+        return nullptr;
+    auto frame = std::make_unique<TID3Frame>();
+    frame->id = SharedFrameId("APIC");
+    frame->flags = flags;
+    const QByteArrayView held = stored.first(head);
+    frame->leaveInFile(version == 2 ? pictureBodyFromV22(held) : held.toByteArray(),
+                       std::make_shared<TFrameFileBytes>(
+                           file.path, file.fileSize, file.modifiedNs, file.offset + offset,
+                           frameBytes.first(headerSize + head).toByteArray(),
+                           stored.size() - head));
+    return frame;
 }
 
 /// Decodes the data of one frame (after its header); nothing when its flag data is missing.
@@ -161,13 +197,26 @@ std::unique_ptr<TID3Frame> decodeFrame(QByteArrayView id, quint16 flags, QByteAr
         inflateBudget -= inflated ? inflated->size() : 0;
     }
     frame->opaque = encrypted || (compressed && !inflated);
-    frame->body = inflated ? *inflated : payload;
+    frame->setBody(inflated ? *inflated : payload);
     if (!frame->opaque)
         frame->dataLength = 0;
     return frame;
 }
 
 } // namespace
+
+qsizetype PictureHeldPartLength(QByteArrayView id, quint16 flags, int version, QByteArrayView data,
+                                qint64 dataSize) {
+    const quint16 formatFlags = version == 3 ? 0x00E0 : version == 4 ? 0x004F : 0;
+    if (id != (version == 2 ? "PIC" : "APIC") || (flags & formatFlags) ||
+        dataSize < kPictureLeftInFileFrom)
+        return -1;
+    const qsizetype head = pictureHeadLength(data, version);
+    const bool endsInside = head < data.size() || data.size() == dataSize;
+    if (!endsInside || dataSize - head < kPictureLeftInFileFrom || (version == 2 && head < 5))
+        return -1;
+    return head;
+}
 
 int Id3FrameWalk::knownCount() const {
     int count = 0;
@@ -176,7 +225,8 @@ int Id3FrameWalk::knownCount() const {
     return count;
 }
 
-Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, Id3UnsyncForm form) {
+Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, Id3UnsyncForm form,
+                           const Id3BodyInFile* inFile) {
     Id3FrameWalk walk;
     if (version < 2 || version > 4 || (version == 2 && (tagFlags & kV22TagCompression)))
         return walk;
@@ -206,12 +256,18 @@ Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, I
         const quint16 flags = version == 2 ? 0 : quint16(header.ReadBE(2));
         const qint64 start = pos + headerSize;
         const qint64 available = qMin(size, qint64(data.size()) - start);
-        auto frame = decodeFrame(data.sliced(pos, idLength), flags, data.sliced(start, available),
-                                 version, form == Id3UnsyncForm::PerFrame, inflateBudget);
-        if (frame) {
-            if (version == 2)
+        std::unique_ptr<TID3Frame> frame;
+        if (inFile && form == Id3UnsyncForm::None && available == size)
+            frame = pictureLeftInFile(data.sliced(pos, headerSize + size), version, flags, *inFile,
+                                      pos);
+        if (!frame) {
+            frame = decodeFrame(data.sliced(pos, idLength), flags, data.sliced(start, available),
+                                version, form == Id3UnsyncForm::PerFrame, inflateBudget);
+            if (frame && version == 2)
                 mapV22Id(*frame);
-            walk.usedSize += frame->body.size() + 10;
+        }
+        if (frame) {
+            walk.usedSize += frame->bodySize() + 10;
             walk.frames.push_back(std::move(frame));
         }
         if (available < size)
@@ -221,9 +277,10 @@ Id3FrameWalk WalkId3Frames(QByteArrayView body, int version, quint16 tagFlags, I
     return walk;
 }
 
-Id3FrameWalk ReadId3Body(QByteArrayView body, int version, quint16 tagFlags) {
+Id3FrameWalk ReadId3Body(QByteArrayView body, int version, quint16 tagFlags,
+                         const Id3BodyInFile* inFile) {
     if (!(tagFlags & kTagUnsync))
-        return WalkId3Frames(body, version, tagFlags, Id3UnsyncForm::None);
+        return WalkId3Frames(body, version, tagFlags, Id3UnsyncForm::None, inFile);
     // ID3v2.4 unsynchronises frame by frame, ID3v2.2/2.3 the whole body; older Varlo versions
     // wrote ID3v2.3 tags frame by frame, so the other form is tried when the first stumbles.
     const Id3UnsyncForm first = version == 4 ? Id3UnsyncForm::PerFrame : Id3UnsyncForm::WholeTag;

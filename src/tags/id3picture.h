@@ -13,8 +13,13 @@ void SetPictureType(TID3Frame& frame, int type);
 QString PictureDescription(const TID3Frame& frame);
 /// APIC: replaces the description (also when there was none) and moves pictureStart.
 void SetPictureDescription(TID3Frame& frame, const QString& text);
-/// APIC: the picture bytes.
+/// APIC: the number of picture bytes, without reading those left in the file.
+qint64 PictureSize(const TID3Frame& frame);
+/// APIC: the picture bytes; empty when bytes left in the file cannot be read.
 QByteArray PictureData(const TID3Frame& frame);
+/// APIC: the picture bytes, read from the file when reading left them there (after checking
+/// that the file is unchanged); an error Status when they cannot be read.
+Status LoadPictureData(const TID3Frame& frame, QByteArray& data);
 /// APIC := a complete picture frame body; the encoding follows the description.
 void SetPicture(TID3Frame& frame, const QString& mime, int type, const QString& description,
                 const QByteArray& data);

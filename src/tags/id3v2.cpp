@@ -1,6 +1,7 @@
 #include "id3v2.h"
 
 #include "bytecursor.h"
+#include "filestamp.h"
 #include "id3framelayout.h"
 #include "id3framereader.h"
 #include "id3frametables.h"
@@ -53,7 +54,8 @@ quint16 writtenFlags(const TID3Frame& frame, int version) {
     return flags & (frame.opaque ? 0xE0E0 : 0xE020);
 }
 
-QByteArray frameBytes(const TID3Frame& frame, const QByteArray& id, int version) {
+QByteArray frameBytes(const TID3Frame& frame, const QByteArray& id, int version,
+                      const QByteArray& body) {
     const quint16 flags = writtenFlags(frame, version);
     QByteArray extra;
     if (flags & 0x0080)
@@ -63,9 +65,9 @@ QByteArray frameBytes(const TID3Frame& frame, const QByteArray& id, int version)
     if (flags & 0x0020)
         extra += char(frame.groupId);
     QByteArray out = id;
-    AppendBE(out, 4, quint64(extra.size() + frame.body.size()));
+    AppendBE(out, 4, quint64(extra.size() + body.size()));
     AppendBE(out, 2, flags);
-    return out + extra + frame.body;
+    return out + extra + body;
 }
 
 bool isEmptyFrame(TID3Frame& frame) {
@@ -110,12 +112,15 @@ TID3v2& TID3v2::operator=(const TID3v2& other) {
     for (const auto& f : other.m_frames)
         m_frames.push_back(std::make_unique<TID3Frame>(*f));
     m_packed = other.m_packed;
+    m_inFile = other.m_inFile;
     return *this;
 }
 
 void TID3v2::clear() {
     m_frames.clear();
     m_packed.clear();
+    if (!m_inFile.view().packed.empty())
+        m_inFile->packed.clear();
 }
 
 TID3Frame* TID3v2::FindFrame(QByteArrayView id) {
@@ -151,7 +156,7 @@ TID3Frame* TID3v2::FindComment(const QString& description, const QString& langua
     for (auto& f : frames()) {
         if (!sameId(f->id, "COMM") || f->opaque)
             continue;
-        const EncodedFrame parts = EncodedFrame::split("COMM", f->body);
+        const EncodedFrame parts = EncodedFrame::split("COMM", f->body());
         if (commentLanguage(parts).toLower() == language.toLower() &&
             parts.strings.value(0).toLower() == description.toLower())
             return f.get();
@@ -174,7 +179,7 @@ bool TID3v2::DeleteComment(const QString& description, const QString& language) 
 TID3Frame* TID3v2::FindPrivate(const QString& owner) {
     for (auto& f : frames())
         if (sameId(f->id, "PRIV") && !f->opaque &&
-            TBuf(f->body).ReadLatin1ZString().toLower() == owner.toLower())
+            TBuf(f->body()).ReadLatin1ZString().toLower() == owner.toLower())
             return f.get();
     return nullptr;
 }
@@ -183,7 +188,7 @@ TID3Frame& TID3v2::FindOrAddPrivate(const QString& owner) {
     if (TID3Frame* found = FindPrivate(owner))
         return *found;
     TID3Frame& frame = AddFrame("PRIV");
-    frame.body = owner.toLatin1() + '\0';
+    frame.setBody(owner.toLatin1() + '\0');
     return frame;
 }
 
@@ -232,14 +237,16 @@ bool TID3v2::ParseHeader(QByteArrayView header) {
     return true;
 }
 
-void TID3v2::ParseFrames(QByteArrayView body) {
+void TID3v2::ParseFrames(QByteArrayView body, const Id3BodyInFile* inFile) {
     parsedBodySize = body.size();
-    adoptFrames(ReadId3Body(body, version, flags));
+    adoptFrames(ReadId3Body(body, version, flags, inFile));
 }
 
 void TID3v2::adoptFrames(Id3FrameWalk&& walk) {
-    m_packed.clear();
+    clear();
     m_frames = std::move(walk.frames);
+    m_inFile.reset();
+    registerBytesInFile();
     usedSize = walk.usedSize;
     paddingSize = walk.paddingSize;
     parsed = true;
@@ -297,7 +304,10 @@ Status TID3v2::BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, 
         if (!IsValidFrameId(id, 4))
             continue;
         ConvertToV23Encoding(*f);
-        frames += frameBytes(*f, id, version);
+        QByteArray body;
+        if (Status read = f->wholeBody(body); !read)
+            return read;
+        frames += frameBytes(*f, id, version, body);
     }
     if (frames.isEmpty())
         return Status::success();
@@ -327,7 +337,7 @@ Status TID3v2::BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, 
     return Status::success();
 }
 
-void TID3v2::markWritten(const QByteArray& tag) {
+void TID3v2::markWritten(const QByteArray& tag, const QString& path) {
     for (auto& f : frames())
         f->flags = writtenFlags(*f, version);
     TID3v2 header;
@@ -336,6 +346,89 @@ void TID3v2::markWritten(const QByteArray& tag) {
     flags = present ? header.flags : 0;
     version = 3;
     modified = false;
+    if (!path.isEmpty() && present && !(flags & kTagUnsync))
+        leavePicturesInFile(tag, path);
+}
+
+void TID3v2::leavePicturesInFile(const QByteArray& tag, const QString& path) {
+    const FileStamp stamp = FileStamp::of(path);
+    if (!stamp.isValid())
+        return;
+    // The frames stand in the tag in list order, as BuildTagFor wrote them.
+    qint64 start = 10;
+    for (auto& frame : m_frames) {
+        TID3Frame& f = *frame;
+        if (!IsValidFrameId(f.id.toUpper(), 4) || start + 10 > tag.size())
+            continue;
+        const qint64 frameStart = start;
+        start += 10 + qint64(TBuf(QByteArrayView(tag).sliced(start + 4, 4)).ReadBE(4));
+        if (f.opaque || f.id.toUpper() != "APIC" || (f.flags & 0x00E0))
+            continue;
+        const qint64 head = f.body().size() - EncodedFrame::split("APIC", f.body()).tail.size();
+        const qint64 rest = f.bodySize() - head;
+        if (rest < kPictureLeftInFileFrom)
+            continue;
+        QByteArray check = tag.mid(frameStart, 10 + head);
+        if (const auto& inFile = f.bytesInFile()) {
+            inFile->moveTo(frameStart, std::move(check));
+            inFile->restamp(stamp.size, stamp.modifiedNs);
+            inFile->setPath(path);
+            f.setHeldPart(f.body().first(head));
+        } else {
+            f.leaveInFile(f.body().first(head),
+                          std::make_shared<TFrameFileBytes>(path, stamp.size, stamp.modifiedNs,
+                                                            frameStart, std::move(check), rest));
+        }
+    }
+    registerBytesInFile();
+}
+
+void TID3v2::registerBytesInFile() {
+    for (const auto& f : m_frames) {
+        const auto& inFile = f->bytesInFile();
+        if (!inFile)
+            continue;
+        auto& known = m_inFile->known;
+        if (std::none_of(known.begin(), known.end(),
+                         [&](const auto& entry) { return entry.lock() == inFile; }))
+            known.push_back(inFile);
+    }
+}
+
+std::vector<std::shared_ptr<TFrameFileBytes>> TID3v2::liveBytesInFile() {
+    std::vector<std::shared_ptr<TFrameFileBytes>> live;
+    if (m_inFile.view().known.empty())
+        return live;
+    auto& known = m_inFile->known;
+    std::erase_if(known, [](const auto& entry) { return entry.expired(); });
+    for (const auto& entry : known)
+        if (auto inFile = entry.lock())
+            live.push_back(std::move(inFile));
+    return live;
+}
+
+Status TID3v2::holdBytesInFile() {
+    for (const auto& inFile : liveBytesInFile())
+        if (Status held = inFile->holdInMemory(); !held)
+            return held;
+    return Status::success();
+}
+
+void TID3v2::followFile(const QString& path) {
+    const auto live = liveBytesInFile();
+    if (live.empty())
+        return;
+    const FileStamp stamp = FileStamp::of(path);
+    for (const auto& inFile : live) {
+        inFile->setPath(path);
+        if (stamp.isValid())
+            inFile->restamp(stamp.size, stamp.modifiedNs);
+    }
+}
+
+void TID3v2::followRename(const QString& path) {
+    for (const auto& inFile : liveBytesInFile())
+        inFile->setPath(path);
 }
 
 TID3v2::FrameList& TID3v2::frames() const {
@@ -344,14 +437,15 @@ TID3v2::FrameList& TID3v2::frames() const {
 }
 
 // The packed form, frame after frame: id length and id, flags (2), group id, picture start
-// (4), opaque, encryption method, data length (4), body length (4) and body. It lives only
+// (4), opaque, encryption method, data length (4), body length (4) and body, and the 1-based
+// index of the bytes left in the file (4, 0 for none). It lives only
 // in memory, so it need not outlast this build.
 void TID3v2::pack() {
     if (!m_packed.isEmpty() || m_frames.empty())
         return;
     qsizetype size = 0;
     for (const auto& f : m_frames)
-        size += 1 + f->id.size() + 17 + f->body.size();
+        size += 1 + f->id.size() + 21 + f->body().size();
     QByteArray packed;
     packed.reserve(size);
     for (const auto& f : m_frames) {
@@ -363,8 +457,11 @@ void TID3v2::pack() {
         packed += char(f->opaque ? 1 : 0);
         packed += char(f->encryptionMethod);
         AppendBE(packed, 4, f->dataLength);
-        AppendBE(packed, 4, quint32(f->body.size()));
-        packed += f->body;
+        AppendBE(packed, 4, quint32(f->body().size()));
+        packed += f->body();
+        if (f->bytesInFile())
+            m_inFile->packed.push_back(f->bytesInFile());
+        AppendBE(packed, 4, f->bytesInFile() ? quint32(m_inFile->packed.size()) : 0);
     }
     m_packed = std::move(packed);
     FrameList().swap(m_frames); // frees the vector's room too
@@ -389,11 +486,18 @@ void TID3v2::unpack() const {
         frame->opaque = buf.ReadBE(1) != 0;
         frame->encryptionMethod = quint8(buf.ReadBE(1));
         frame->dataLength = quint32(buf.ReadBE(4));
-        frame->body = take(qsizetype(buf.ReadBE(4))).toByteArray();
+        QByteArray body = take(qsizetype(buf.ReadBE(4))).toByteArray();
+        const quint32 inFile = quint32(buf.ReadBE(4));
+        if (inFile > 0 && inFile <= m_inFile.view().packed.size())
+            frame->leaveInFile(std::move(body), m_inFile.view().packed[inFile - 1]);
+        else
+            frame->setBody(std::move(body));
         frames.push_back(std::move(frame));
     }
     m_frames = std::move(frames);
     m_packed.clear();
+    if (!m_inFile.view().packed.empty())
+        m_inFile->packed.clear();
 }
 
 } // namespace tags

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "id3frame.h"
+#include "lazypart.h"
 #include "status.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 namespace tags {
 
 struct Id3FrameWalk;
+struct Id3BodyInFile;
 
 /// How a tag is built for writing.
 struct Id3WriteOptions {
@@ -90,7 +92,8 @@ public:
     /// Replaces the frame list by the frames of a tag body (the bytes after the header),
     /// read by `version` and `flags`. An ID3v2.4 recording date (TDRC) is taken in as TYER,
     /// with TDAT and TIME when it holds them, since Varlo writes ID3v2.3.
-    void ParseFrames(QByteArrayView body);
+    /// With `inFile`, large pictures leave their bytes in the file (TID3Frame::bytesInFile).
+    void ParseFrames(QByteArrayView body, const Id3BodyInFile* inFile = nullptr);
     /// Replaces the frame list by frames read elsewhere (the compatibility reader).
     void adoptFrames(Id3FrameWalk&& walk);
 
@@ -101,10 +104,23 @@ public:
     /// Builds the tag for a file whose current tag takes `previousSize` bytes (0 without one):
     /// a tag that fits is padded to that size so that it can be written in place. Frames with
     /// ids ID3v2.3 cannot hold (unmapped ID3v2.2 ids) are left out; encodings 2 and 3 become 1.
+    /// Fails when picture bytes left in the file cannot be read (the file changed).
     Status BuildTagFor(const Id3WriteOptions& options, qint64 previousSize, QByteArray& tag);
     /// After `tag` (from BuildTagFor) was written: the header values and frame flags describe
-    /// it, and modified is cleared.
-    void markWritten(const QByteArray& tag);
+    /// it, and modified is cleared. With the file's `path`, large pictures leave their bytes
+    /// in the file again, now at their new place.
+    void markWritten(const QByteArray& tag, const QString& path = {});
+
+    /// Before the file is changed: picture bytes that reading left in it are read into memory,
+    /// those of this tag's frames and those of copies of them (undo snapshots), which a
+    /// rewritten tag would otherwise leave pointing at moved bytes. Fails, with nothing
+    /// changed on disk, when they cannot be read.
+    Status holdBytesInFile();
+    /// After this program changed the file: picture bytes left in it are found at `path`,
+    /// under the file's current size and modification time.
+    void followFile(const QString& path);
+    /// After the file was renamed: picture bytes left in it are found at `path`.
+    void followRename(const QString& path);
 
 private:
     using FrameList = std::vector<std::unique_ptr<TID3Frame>>;
@@ -113,9 +129,22 @@ private:
     FrameList& frames() const;
     void unpack() const;
 
+    void leavePicturesInFile(const QByteArray& tag, const QString& path);
+    /// Every picture's bytes this tag left in its file, still used here or by a copy.
+    std::vector<std::shared_ptr<TFrameFileBytes>> liveBytesInFile();
+    void registerBytesInFile();
+
     // Unpacking on first use is no visible change, so const lookups may do it.
     mutable FrameList m_frames;
     mutable QByteArray m_packed; ///< the frames while packed (m_frames is then empty)
+    /// Pictures left in the file; most tags have none, so the lists cost one pointer.
+    struct BytesInFile {
+        /// Every one this tag left there, still used here or by a copy.
+        std::vector<std::weak_ptr<TFrameFileBytes>> known;
+        /// Those of packed frames, by the index the packed form gives.
+        std::vector<std::shared_ptr<TFrameFileBytes>> packed;
+    };
+    mutable LazyPart<BytesInFile> m_inFile;
 };
 
 } // namespace tags

@@ -1,17 +1,25 @@
 #include "id3v2file.h"
 
+#include "bytecursor.h"
 #include "fileio.h"
+#include "id3framereader.h"
+#include "id3frametables.h"
 #include "oldid3v2.h"
 #include "readonlyfile.h"
 
 #include <QFile>
+#include <optional>
 
 namespace tags {
 
 namespace {
 
 constexpr int kHeaderSize = 10;
+constexpr quint16 kTagUnsync = 0x80;
+constexpr quint16 kTagExtendedHeader = 0x40; ///< ID3v2.3; compression in ID3v2.2
 constexpr quint16 kTagFooter = 0x10;
+/// How much of a picture frame is read to find where its picture bytes start.
+constexpr qint64 kPictureProbe = 1024;
 
 /// The tag found at the start of a device: its header values and the bytes it takes.
 struct TagRegion {
@@ -31,14 +39,70 @@ TagRegion findRegion(QIODevice& device) {
     return region;
 }
 
-/// The tag body: a view of the bytes a ReadOnlyFile already holds (a cover picture is not
-/// copied once more), else read into `storage`.
-QByteArrayView tagBody(QIODevice& device, qint64 length, QByteArray& storage) {
-    if (const auto* file = dynamic_cast<const ReadOnlyFile*>(&device))
-        if (const QByteArrayView held = file->heldBytes(kHeaderSize, length); !held.isEmpty())
+/// Reads the body of a large ID3v2.2/2.3 tag stored plainly into `storage` frame by frame,
+/// leaving out the picture bytes the frame reader leaves in the file: those bytes of `storage`
+/// stay unset, and the reader, which decides by the same PictureHeldPartLength, never looks at
+/// them. False when the tag is of another kind, or on a read error.
+bool readBodyLeavingPictures(QIODevice& device, const TID3v2& header, QByteArray& storage) {
+    const int version = header.version;
+    if ((version != 2 && version != 3) || (header.flags & (kTagUnsync | kTagExtendedHeader)))
+        return false;
+    const qint64 length = qMin(header.storedSize, device.size() - kHeaderSize);
+    storage = QByteArray(length, Qt::Uninitialized);
+    const auto fetch = [&](qint64 at, qint64 count) {
+        count = qMin(count, length - at);
+        return count <= 0 ||
+               (device.seek(kHeaderSize + at) && device.read(storage.data() + at, count) == count);
+    };
+    const int idLength = version == 2 ? 3 : 4;
+    const int frameHeaderSize = version == 2 ? 6 : 10;
+    qint64 pos = 0;
+    // The reader's own stops: padding, a frame header that is not one, a size out of range.
+    while (pos < length) {
+        if (!fetch(pos, frameHeaderSize))
+            return false;
+        const QByteArrayView bytes(storage);
+        if (bytes[pos] == '\0' || length - pos < frameHeaderSize ||
+            !IsValidFrameId(bytes.sliced(pos, idLength), idLength))
+            break;
+        TBuf frameHeader(bytes.sliced(pos + idLength, frameHeaderSize - idLength));
+        const qint64 size = qint64(frameHeader.ReadBE(version == 2 ? 3 : 4));
+        const quint16 flags = version == 2 ? 0 : quint16(frameHeader.ReadBE(2));
+        if (size >= (qint64(1) << 31))
+            break;
+        const qint64 start = pos + frameHeaderSize;
+        pos = start + size;
+        const qint64 probe = qMin(size, kPictureProbe);
+        if (probe < size && pos <= length && fetch(start, probe) &&
+            PictureHeldPartLength(bytes.sliced(start - frameHeaderSize, idLength), flags, version,
+                                  bytes.sliced(start, probe), size) >= 0)
+            continue;
+        if (!fetch(start, size))
+            return false;
+    }
+    return true;
+}
+
+/// The tag body: a view of the bytes a ReadOnlyFile already holds, else read into `storage`
+/// (from a ReadOnlyFile without the pictures that stay in the file).
+QByteArrayView tagBody(QIODevice& device, const TID3v2& header, QByteArray& storage) {
+    if (auto* file = dynamic_cast<ReadOnlyFile*>(&device)) {
+        if (const QByteArrayView held = file->heldBytes(kHeaderSize, header.storedSize);
+            !held.isEmpty())
             return held;
-    storage = readAt(device, kHeaderSize, length);
+        if (readBodyLeavingPictures(*file, header, storage))
+            return storage;
+    }
+    storage = readAt(device, kHeaderSize, header.storedSize);
     return storage;
+}
+
+/// Where the body lies when the device is a file this program can open again by name.
+std::optional<Id3BodyInFile> bodyInFile(const QIODevice& device) {
+    const auto* file = dynamic_cast<const ReadOnlyFile*>(&device);
+    if (!file)
+        return std::nullopt;
+    return Id3BodyInFile{file->fileName(), file->size(), file->modifiedNs(), kHeaderSize};
 }
 
 Status cannotWrite(const QString& path, const QString& why) {
@@ -60,13 +124,15 @@ Status readID3v2(QIODevice& device, TID3v2& tag, bool compatibilityMode, bool* u
     if (!tag.ParseHeader(header))
         return Status::success();
     QByteArray storage;
-    const QByteArrayView body = tagBody(device, tag.storedSize, storage);
+    const QByteArrayView body = tagBody(device, tag, storage);
+    const std::optional<Id3BodyInFile> inFile = bodyInFile(device);
+    const Id3BodyInFile* place = inFile ? &*inFile : nullptr;
     if (compatibilityMode) {
-        const bool second = ParseWithCompatibility(tag, header, body);
+        const bool second = ParseWithCompatibility(tag, header, body, place);
         if (usedSecondReader)
             *usedSecondReader = second;
     } else {
-        tag.ParseFrames(body);
+        tag.ParseFrames(body, place);
     }
     tag.modified = false;
     return Status::success();
@@ -79,6 +145,8 @@ qint64 id3v2RegionSize(QIODevice& device) {
 Status writeID3v2(const QString& path, TID3v2& tag, const Id3WriteOptions& options) {
     if (!tag.modified)
         return Status::success();
+    if (Status held = tag.holdBytesInFile(); !held)
+        return held;
     ReadOnlyFile file(path);
     if (Status opened = openForReading(file); !opened)
         return opened;
@@ -101,7 +169,7 @@ Status writeID3v2(const QString& path, TID3v2& tag, const Id3WriteOptions& optio
     }
     status = replaceRange(path, 0, region.size, bytes);
     if (status)
-        tag.markWritten(bytes);
+        tag.markWritten(bytes, path);
     return status;
 }
 

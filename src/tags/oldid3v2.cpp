@@ -20,10 +20,11 @@ void TOldID3v2::ParseFrames(QByteArrayView body) {
         WalkId3Frames(body, version, flags, unsync ? Id3UnsyncForm::WholeTag : Id3UnsyncForm::None);
 }
 
-bool ParseWithCompatibility(TID3v2& tag, QByteArrayView header, QByteArrayView body) {
+bool ParseWithCompatibility(TID3v2& tag, QByteArrayView header, QByteArrayView body,
+                            const Id3BodyInFile* inFile) {
     if (!tag.ParseHeader(header))
         return false;
-    tag.ParseFrames(body);
+    tag.ParseFrames(body, inFile);
     // The two readers differ only for unsynchronised tags; anything else would be read twice
     // to the same frames.
     if (!(tag.flags & 0x80))

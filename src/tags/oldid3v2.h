@@ -30,7 +30,8 @@ private:
 
 /// Compatibility reading: parses `header` and `body` with the main reader into `tag`, then
 /// with TOldID3v2, and keeps the frames of the second reader when it recognises more known
-/// frames. Returns true when the second reader won.
-bool ParseWithCompatibility(TID3v2& tag, QByteArrayView header, QByteArrayView body);
+/// frames. Returns true when the second reader won. `inFile` as for TID3v2::ParseFrames.
+bool ParseWithCompatibility(TID3v2& tag, QByteArrayView header, QByteArrayView body,
+                            const Id3BodyInFile* inFile = nullptr);
 
 } // namespace tags

@@ -30,10 +30,10 @@ std::optional<quint32> Read(TID3v2& tag, const QString& owner) {
     const TID3Frame* frame = tag.FindPrivate(owner);
     if (!frame)
         return std::nullopt;
-    const qsizetype start = frame->body.indexOf('\0') + 1;
-    if (start <= 0 || frame->body.size() - start < 4)
+    const qsizetype start = frame->body().indexOf('\0') + 1;
+    if (start <= 0 || frame->body().size() - start < 4)
         return std::nullopt;
-    return qFromLittleEndian<quint32>(frame->body.constData() + start);
+    return qFromLittleEndian<quint32>(frame->body().constData() + start);
 }
 
 void Write(TID3v2& tag, const QString& owner, quint32 value) {
@@ -41,7 +41,7 @@ void Write(TID3v2& tag, const QString& owner, quint32 value) {
     TID3Frame& frame = tag.FindOrAddPrivate(owner);
     char bytes[4];
     qToLittleEndian(value, bytes);
-    frame.body.append(bytes, 4);
+    frame.setBody(frame.body() + QByteArray(bytes, 4));
     tag.modified = true;
 }
 

@@ -1,6 +1,7 @@
 #include "readonlyfile.h"
 
 #include <QFile>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -74,16 +75,23 @@ bool ReadOnlyFile::readEnds() {
     if (!readFully(0, m_head.data(), m_head.size()))
         return false;
     if (!wide) {
-        // A large tag (a cover picture) is read whole in one more read, and nothing twice.
-        const qint64 wanted = qMin(m_size, id3v2Extent(m_head) + kAfterTag);
+        const qint64 tagEnd = qMin(m_size, id3v2Extent(m_head));
+        const qint64 wanted = qMin(m_size, tagEnd + kAfterTag);
         const qint64 have = m_head.size();
-        if (wanted > have) {
+        if (tagEnd <= have && wanted > have) {
             m_head.resize(wanted);
             if (!readFully(have, m_head.data() + have, wanted - have))
                 return false;
+        } else if (tagEnd > have) {
+            // The tag's frames are read as its reader walks them: a cover is left alone.
+            m_afterTagStart = tagEnd;
+            m_afterTag.resize(wanted - tagEnd);
+            if (!readFully(tagEnd, m_afterTag.data(), m_afterTag.size()))
+                return false;
         }
     }
-    m_tailStart = qMax<qint64>(m_size - (wide ? kWideEnd : kTagSizedTail), m_head.size());
+    m_tailStart = qMax<qint64>(m_size - (wide ? kWideEnd : kTagSizedTail),
+                               qMax(m_head.size(), m_afterTagStart + m_afterTag.size()));
     m_tail.resize(m_size - m_tailStart);
     return readFully(m_tailStart, m_tail.data(), m_tail.size());
 }
@@ -108,18 +116,33 @@ qint64 ReadOnlyFile::readData(char* data, qint64 maxSize) {
     const qint64 length = qMin(maxSize, m_size - offset);
     if (length <= 0)
         return 0;
-    // Up to three pieces: from the head, from the file between the ends, from the tail.
-    const qint64 fromHead = qBound<qint64>(0, m_head.size() - offset, length);
-    if (fromHead > 0)
-        std::memcpy(data, m_head.constData() + offset, size_t(fromHead));
-    const qint64 middleStart = offset + fromHead;
-    const qint64 fromMiddle = qBound<qint64>(0, m_tailStart - middleStart, length - fromHead);
-    if (fromMiddle > 0 && !readFully(middleStart, data + fromHead, fromMiddle))
-        return -1;
-    const qint64 tailStart = middleStart + fromMiddle;
-    if (const qint64 fromTail = length - fromHead - fromMiddle; fromTail > 0)
-        std::memcpy(data + fromHead + fromMiddle, m_tail.constData() + (tailStart - m_tailStart),
-                    size_t(fromTail));
+    const std::pair<qint64, const QByteArray*> held[] = {
+        {0, &m_head}, {m_afterTagStart, &m_afterTag}, {m_tailStart, &m_tail}};
+    // Piece by piece: from a held part where one holds the next byte, else from the file up
+    // to the next held part.
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 at = offset + done;
+        qint64 fileEnd = offset + length;
+        bool served = false;
+        for (const auto& [start, bytes] : held) {
+            const qint64 end = start + bytes->size();
+            if (at >= start && at < end) {
+                const qint64 count = qMin(length - done, end - at);
+                std::memcpy(data + done, bytes->constData() + (at - start), size_t(count));
+                done += count;
+                served = true;
+                break;
+            }
+            if (start > at && !bytes->isEmpty())
+                fileEnd = qMin(fileEnd, start);
+        }
+        if (served)
+            continue;
+        if (!readFully(at, data + done, fileEnd - at))
+            return -1;
+        done += fileEnd - at;
+    }
     return length;
 }
 

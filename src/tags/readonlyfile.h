@@ -19,9 +19,11 @@ public:
     enum class Ends {
         /// The first and last 64 KiB, for formats whose readers look anywhere near the ends.
         Wide,
-        /// An MPEG file: the ID3v2 tag with the first audio frames behind it, and the last
-        /// 256 bytes (ID3v1, an APE footer, a Lyrics3 trailer). On a cold disk or a network
-        /// share every byte not needed is time the user waits for.
+        /// An MPEG file: the first 16 KiB (a small file's tag), the first audio frames behind
+        /// the ID3v2 tag, and the last 256 bytes (ID3v1, an APE footer, a Lyrics3 trailer).
+        /// The rest of a large tag is read as its reader asks, which leaves a cover picture
+        /// unread. On a cold disk or a network share every byte not needed is time the user
+        /// waits for.
         TagSized,
     };
 
@@ -37,8 +39,8 @@ public:
     /// Modification time of the open file, nanoseconds since the epoch.
     qint64 modifiedNs() const { return m_modifiedNs; }
     const QString& fileName() const { return m_path; }
-    /// The bytes at `offset` when the head read at open holds all `length` of them (the file's
-    /// end cuts `length`); an empty view otherwise. Valid while the file is open.
+    /// The bytes at `offset` when the first read at open holds all `length` of them (the
+    /// file's end cuts `length`); an empty view otherwise. Valid while the file is open.
     QByteArrayView heldBytes(qint64 offset, qint64 length) const;
     /// Bytes read from the file so far.
     qint64 bytesRead() const { return m_bytesRead; }
@@ -59,6 +61,8 @@ private:
     qint64 m_size = 0;
     qint64 m_modifiedNs = 0;
     QByteArray m_head;
+    QByteArray m_afterTag; ///< TagSized: the bytes behind a tag larger than the head
+    qint64 m_afterTagStart = 0;
     QByteArray m_tail;
     qint64 m_tailStart = 0;
 };

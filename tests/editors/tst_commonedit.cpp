@@ -52,8 +52,8 @@ struct Survivor {
 
 const Survivor kSurvivors[] = {
     {"second value of a text frame", Kind::Mp3,
-     [](TMP3& f) { f.ID3v2().FindOrAddFrame("TPE1").body = QByteArray("\0First\0Second", 13); },
-     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("TPE1")->body.toHex()); },
+     [](TMP3& f) { f.ID3v2().FindOrAddFrame("TPE1").setBody(QByteArray("\0First\0Second", 13)); },
+     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("TPE1")->body().toHex()); },
      QString::fromLatin1(QByteArray("\0First\0Second", 13).toHex())},
     {"Vorbis full date", Kind::Ogg, [](TMP3& f) { f.OggTag().setField("Year", "2004-05-12"); },
      [](TMP3& f) { return f.OggTag().field("Year"); }, "2004-05-12"},
@@ -376,8 +376,8 @@ private slots:
         QCOMPARE(pictureTypes(*b), (QList<int>{4, 3}));
         QVERIFY(tags::PictureData(pictureFrames(*a).last()).endsWith("new front"));
         // One picture body shared by every file it was added to.
-        QCOMPARE(pictureFrames(*a).last().body.constData(),
-                 pictureFrames(*b).last().body.constData());
+        QCOMPARE(pictureFrames(*a).last().body().constData(),
+                 pictureFrames(*b).last().body().constData());
     }
 
     void commonListEditReplacesPictures() {

@@ -86,19 +86,19 @@ const Survivor kSurvivors[] = {
      [](TMP3& f) { f.WmaTag().setProperty("Language", "en-us"); }, "Mood",
      [](TMP3& f) { return f.WmaTag().property("Language"); }, "en-us"},
     {"ID3v2 second value of a text frame", TagEditor::Id3v2, Kind::Mp3,
-     [](TMP3& f) { f.ID3v2().FindOrAddFrame("TPE1").body = QByteArray("\0First\0Second", 13); },
+     [](TMP3& f) { f.ID3v2().FindOrAddFrame("TPE1").setBody(QByteArray("\0First\0Second", 13)); },
      "TIT2", [](TMP3& f) { return tags::FrameValues(*f.ID3v2().FindFrame("TPE1")).join('|'); },
      "First|Second"},
     {"ID3v2 MusicMatch comment without a box", TagEditor::Id3v2, Kind::Mp3,
      [](TMP3& f) { addComment(f, "eng", "MusicMatch_Bio", "Born 1970"); }, "MM_Mood",
      [](TMP3& f) { return frameText(f, "COMM"); }, "eng\r\nMusicMatch_Bio\r\nBorn 1970\r\n"},
     {"ID3v2 reverb of another size", TagEditor::Id3v2, Kind::Mp3,
-     [](TMP3& f) { f.ID3v2().AddFrame("RVRB").body = QByteArray(10, '\x07'); }, "TIT2",
-     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("RVRB")->body.toHex()); },
+     [](TMP3& f) { f.ID3v2().AddFrame("RVRB").setBody(QByteArray(10, '\x07')); }, "TIT2",
+     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("RVRB")->body().toHex()); },
      "07070707070707070707"},
     {"ID3v2 unknown frame", TagEditor::Id3v2, Kind::Mp3,
-     [](TMP3& f) { f.ID3v2().AddFrame("XSOP").body = QByteArray("\0Sorted", 7); }, "TIT2",
-     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("XSOP")->body); },
+     [](TMP3& f) { f.ID3v2().AddFrame("XSOP").setBody(QByteArray("\0Sorted", 7)); }, "TIT2",
+     [](TMP3& f) { return QString::fromLatin1(f.ID3v2().FindFrame("XSOP")->body()); },
      QString::fromLatin1(QByteArray("\0Sorted", 7))},
 };
 
@@ -397,12 +397,12 @@ private slots:
         Reverb reverb{};
         std::copy(values.begin(), values.end(), reverb.begin());
         auto file = makeFile(
-            Kind::Mp3, [](TMP3& f) { f.ID3v2().AddFrame("RVRB").body = QByteArray(12, '\x09'); });
+            Kind::Mp3, [](TMP3& f) { f.ID3v2().AddFrame("RVRB").setBody(QByteArray(12, '\x09')); });
         EditorEditSet edits;
         edits.reverb = reverb;
         applyEditorEdits(TagEditor::Id3v2, *file, edits);
         tags::TID3Frame* frame = file->ID3v2().FindFrame("RVRB");
-        QCOMPARE(frame ? QString::fromLatin1(frame->body.toHex()) : QStringLiteral("<absent>"),
+        QCOMPARE(frame ? QString::fromLatin1(frame->body().toHex()) : QStringLiteral("<absent>"),
                  body);
         if (frame)
             QCOMPARE(reverbOf(file->ID3v2()), std::optional<Reverb>(reverb));
@@ -439,7 +439,7 @@ private slots:
         auto file = makeFile(Kind::Mp3, [](TMP3& f) { setFrame(f, "TIT2", "Title"); });
         file->ID3v2().version = version;
         tags::TID3Frame& frame = file->ID3v2().AddFrame(id.toLatin1());
-        frame.body = body;
+        frame.setBody(body);
         frame.flags = quint16(flags);
         const EditorValues values = gatherEditorValues(TagEditor::Id3v2, {file});
         QCOMPARE(values.other.size(), 1);

@@ -33,7 +33,13 @@ const QMap<QString, Change>& changes() {
         {"title", [](tags::TMP3& f) { f.set(Field::Title, "Other"); }},
         {"composer frame", [](tags::TMP3& f) { f.set(Field::Composer, "Someone"); }},
         {"frame flags", [](tags::TMP3& f) { f.ID3v2().FindFrame("TIT2")->flags = 0x40; }},
-        {"picture byte", [](tags::TMP3& f) { f.ID3v2().FindFrame("APIC")->body[20] = 'q'; }},
+        {"picture byte",
+         [](tags::TMP3& f) {
+             tags::TID3Frame& apic = *f.ID3v2().FindFrame("APIC");
+             QByteArray body = apic.body();
+             body[20] = 'q';
+             apic.setBody(body);
+         }},
         {"id3v1 byte", [](tags::TMP3& f) { f.id3v1().setByteAt(125, 1); }},
         {"id3v1 dropped", [](tags::TMP3& f) { f.setTag(false); }},
         {"ape removed", [](tags::TMP3& f) { f.RemoveAPETag(); }},
@@ -50,7 +56,7 @@ const QMap<QString, Change>& changes() {
 library::FileHandle richTrack() {
     auto file = track("/music/in/rich.mp3", {{Field::Title, "Title"}});
     auto& picture = file->ID3v2().AddFrame("APIC");
-    picture.body = QByteArray("\0image/jpeg\0\3\0", 14) + QByteArray(64, 'p');
+    picture.setBody(QByteArray("\0image/jpeg\0\3\0", 14) + QByteArray(64, 'p'));
     file->setAPE(true);
     file->setApeSize(100);
     return file;

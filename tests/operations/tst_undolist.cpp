@@ -147,7 +147,7 @@ private slots:
     void statusTextCountsEntriesAndTheirBytes() {
         TUndoList undo;
         const auto file = track("Title");
-        file->ID3v2().AddFrame("APIC").body = QByteArray(3 << 20, 'p');
+        file->ID3v2().AddFrame("APIC").setBody(QByteArray(3 << 20, 'p'));
         retitle(undo, "First", file, "Other");
         QVERIFY(undo.memoryUsed() > 3 << 20);
         QCOMPARE(undo.statusText(), QString("Undo: 1, 3M"));
@@ -156,13 +156,13 @@ private slots:
     void snapshotSharesTheBytesOfAPicture() {
         TUndoList undo;
         const auto file = track("Title");
-        file->ID3v2().AddFrame("APIC").body = QByteArray(1 << 20, 'p');
+        file->ID3v2().AddFrame("APIC").setBody(QByteArray(1 << 20, 'p'));
         tags::TMP3& snapshot = undo.push(file);
         file->set(Field::Title, "Other");
         const auto* picture = file->ID3v2().FindFrame("APIC");
         const auto* stored = snapshot.ID3v2().FindFrame("APIC");
         QVERIFY(picture && stored);
-        QCOMPARE(stored->body.constData(), picture->body.constData());
+        QCOMPARE(stored->body().constData(), picture->body().constData());
     }
 
     void clearAfterSave_data() {

@@ -12,7 +12,7 @@ namespace {
 TID3Frame makeFrame(const QByteArray& id, const QByteArray& body) {
     TID3Frame frame;
     frame.id = id;
-    frame.body = body;
+    frame.setBody(body);
     return frame;
 }
 
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QByteArray, body);
         TID3Frame frame = makeFrame(id, "old");
         SetFrameText(frame, text);
-        QCOMPARE(frame.body.toHex(' '), body.toHex(' '));
+        QCOMPARE(frame.body().toHex(' '), body.toHex(' '));
     }
 
     void userFrameKeepsItsDescription() {
@@ -177,7 +177,7 @@ private slots:
         SetGenreIndex(frame, 17);
         QCOMPARE(GetFrameText(frame), QStringLiteral("(17)Rock"));
         SetGenreIndex(frame, 255);
-        QCOMPARE(frame.body, QByteArray(1, '\0'));
+        QCOMPARE(frame.body(), QByteArray(1, '\0'));
     }
 
     void pictureOperations() {
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(PictureDescription(frame), QStringLiteral("Обложка"));
         QCOMPARE(PictureData(frame), QByteArray("\x89PNG\xff", 5));
         GetFrameText(frame);
-        QCOMPARE(frame.body.mid(frame.pictureStart - 1), QByteArray("\x89PNG\xff", 5));
+        QCOMPARE(frame.body().mid(frame.pictureStart - 1), QByteArray("\x89PNG\xff", 5));
     }
 
     void savePicture_data() {

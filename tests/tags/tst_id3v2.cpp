@@ -116,14 +116,14 @@ private slots:
         QFETCH(int, paddingPerc);
         QFETCH(qint64, size);
         TID3v2 tag;
-        tag.AddFrame("TIT2").body = latin1Text(QByteArray(bodySize - 1, 'x'));
+        tag.AddFrame("TIT2").setBody(latin1Text(QByteArray(bodySize - 1, 'x')));
         QByteArray built;
         QVERIFY(tag.BuildTagFor({false, zeroPadding, paddingPerc}, previous, built).ok());
         QCOMPARE(built.size(), size);
         TID3v2 reread = parse(built);
         QCOMPARE(reread.storedSize, size - 10);
         QCOMPARE(reread.frameCount(), 1);
-        QCOMPARE(reread.frame(0).body.size(), bodySize);
+        QCOMPARE(reread.frame(0).body().size(), bodySize);
     }
 
     void sizeFieldThatLiesIsNotPaddedTo() {
@@ -134,13 +134,13 @@ private slots:
 
     void unsynchronisesTheWholeTag() {
         TID3v2 tag;
-        tag.AddFrame("PRIV").body = QByteArray("o\0\xff\xe0", 4);
+        tag.AddFrame("PRIV").setBody(QByteArray("o\0\xff\xe0", 4));
         const QByteArray built = tag.BuildTag({true, false, 50});
         QCOMPARE(quint8(built[5]), quint8(0x80));
         QVERIFY(built.contains(QByteArray("\xff\x00\xe0", 3)));
         QCOMPARE(TBuf(built.mid(14, 4)).ReadBE(4), quint64(4)); // size of the plain body
         TID3v2 reread = parse(built);
-        QCOMPARE(reread.frame(0).body, QByteArray("o\0\xff\xe0", 4));
+        QCOMPARE(reread.frame(0).body(), QByteArray("o\0\xff\xe0", 4));
     }
 
     void readsTags_data() {
@@ -229,10 +229,10 @@ private slots:
         AppendBE(data, 4, declared);
         data += qCompress(body).mid(4); // qCompress prefixes its own size
         TID3v2 tag = parse(tagBytes(3, 0, frame23("TIT2", data, 0x0080)));
-        QCOMPARE(tag.frame(0).body, body);
+        QCOMPARE(tag.frame(0).body(), body);
         QVERIFY(!tag.frame(0).opaque);
         const QByteArray built = tag.BuildTag({});
-        QCOMPARE(parse(built).frame(0).body, body); // written uncompressed
+        QCOMPARE(parse(built).frame(0).body(), body); // written uncompressed
     }
 
     void undecodableFramesKeptByteForByte() {
@@ -304,7 +304,7 @@ private slots:
                                                                    "eng\0\0\0\x41",
                                                                    8))));
         TID3v2 reread = parse(tag.BuildTag({}));
-        QCOMPARE(reread.frame(0).body.left(3), QByteArray("\x01\xff\xfe"));
+        QCOMPARE(reread.frame(0).body().left(3), QByteArray("\x01\xff\xfe"));
         QCOMPARE(text(reread, "TIT2"), QStringLiteral("東"));
         QCOMPARE(text(reread, "COMM"), QStringLiteral("eng\r\n\r\nA\r\n"));
     }
@@ -350,7 +350,7 @@ private slots:
 
     void removeEmptyFrames() {
         TID3v2 tag;
-        tag.AddFrame("TIT2").body = QByteArray(1, '\0');
+        tag.AddFrame("TIT2").setBody(QByteArray(1, '\0'));
         tag.AddFrame("TPE1");
         SetFrameText(tag.AddFrame("COMM"), "\r\n\r\n");
         SetFrameText(tag.AddFrame("TALB"), "kept");
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(tag.frameCount(), 1);
         QCOMPARE(PcdjNumbers::Read(tag, owner.toLower()), std::optional<quint32>(stored));
         TID3Frame& frame = *tag.FindPrivate(owner);
-        QCOMPARE(frame.body.size(), owner.size() + 5);
+        QCOMPARE(frame.body().size(), owner.size() + 5);
     }
 
     void compatibilityReaderWins() {

@@ -88,10 +88,10 @@ QStringList triple(TID3Frame& frame) {
                     .arg(QString::fromLatin1(sha.toHex()))};
     }
     if (id == "PRIV" || id == "UFID") {
-        const qsizetype nul = frame.body.indexOf('\0');
-        const QByteArray owner = nul < 0 ? frame.body : frame.body.left(nul);
+        const qsizetype nul = frame.body().indexOf('\0');
+        const QByteArray owner = nul < 0 ? frame.body() : frame.body().left(nul);
         return {id, QString::fromLatin1(owner),
-                QString::fromLatin1(frame.body.mid(owner.size() + 1).toHex())};
+                QString::fromLatin1(frame.body().mid(owner.size() + 1).toHex())};
     }
     return {id, QString(), QString()};
 }

@@ -1,6 +1,7 @@
 // Reading a file's ends once: every byte served as the file holds it, and an MPEG file with a
 // large cover read without the bytes nobody needs.
 #include "tags/audiofile.h"
+#include "tags/id3picture.h"
 #include "tags/readonlyfile.h"
 
 #include "testsupport.h"
@@ -91,7 +92,8 @@ private slots:
         QVERIFY(file.bytesRead() >= qMin<qint64>(bytes.size(), 16 * 1024));
     }
 
-    // An MPEG file is read about once: its tag with the first frames, and its last bytes.
+    // An MPEG file is read about once: its tag without the cover, the first frames, and its
+    // last bytes.
     void mpegFileReadOnce_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("slack"); // bytes read beyond the tag and the last 256
@@ -114,9 +116,12 @@ private slots:
         QVERIFY(file.LoadFromFile());
         const qint64 read = bytesReadByProcess() - before - (before - probe);
         QVERIFY(before >= 0);
-        QVERIFY2(read <= tag.size() + slack + 256, qPrintable(QString::number(read)));
+        const qint64 picture = 120 * 1024;
+        QVERIFY2(read <= tag.size() - picture + 16 * 1024 + slack + 256,
+                 qPrintable(QString::number(read)));
         QVERIFY(file.Ver1());
         QCOMPARE(file.ID3v2().frameCount(), 1);
+        QCOMPARE(PictureData(file.ID3v2().frame(0)), QByteArray(picture, 'p'));
         QVERIFY(file.stream().Offs == tag.size() && file.stream().TimeLength > 0);
     }
 };

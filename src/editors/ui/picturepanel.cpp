@@ -141,7 +141,7 @@ void TPicturePanel::fill() {
         auto* item = new QTreeWidgetItem(
             m_list, {description.isEmpty() ? QStringLiteral("Noname") : description,
                      m_host.text(pictureTypeKey(type), pictureTypeCaption(type)),
-                     tags::PictureMime(frame), QString::number(frame.body.size())});
+                     tags::PictureMime(frame), QString::number(frame.bodySize())});
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     QPalette palette = this->palette();
