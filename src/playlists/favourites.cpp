@@ -148,15 +148,22 @@ QStringList TFavourites::remove(QList<int> indexes) {
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
         if (*it < 0 || *it >= count())
             continue;
-        const QString path = m_items.at(*it).Path;
-        if (!path.isEmpty() && QFileInfo::exists(path) &&
-            !operations::moveToTrash({path}).isEmpty()) {
-            failed << path;
+        if (!trashFile(*it)) {
+            failed << m_items.at(*it).Path;
             continue;
         }
         m_items.removeAt(*it);
     }
     return failed;
+}
+
+bool TFavourites::trashFile(int index) {
+    const QString path = m_items.at(index).Path;
+    return path.isEmpty() || !QFileInfo::exists(path) || operations::moveToTrash({path}).isEmpty();
+}
+
+void TFavourites::sort(const std::function<bool(const TFavourite&, const TFavourite&)>& less) {
+    std::stable_sort(m_items.begin(), m_items.end(), less);
 }
 
 PlaylistWriteResult TFavourites::changed(int index) {

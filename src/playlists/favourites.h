@@ -74,9 +74,14 @@ public:
     int addList(std::shared_ptr<TPlayList> list);
     /// Moves the favourite at `from` so that it stands at `to`.
     void move(int from, int to);
+    /// Orders the favourites by `less`, keeping equal ones in their order.
+    void sort(const std::function<bool(const TFavourite&, const TFavourite&)>& less);
     /// Moves the fls files of the favourites at `indexes` to the trash and drops those
     /// favourites; a file that could not be moved keeps its favourite and is returned.
     QStringList remove(QList<int> indexes);
+    /// Moves a favourite's file to the trash (true when it has none); see remove().
+    bool trashFile(int index);
+    void removeAt(int index) { m_items.removeAt(index); }
 
     /// Marks a favourite changed and writes it; see save().
     PlaylistWriteResult changed(int index);
