@@ -19,8 +19,8 @@ namespace playlists {
 namespace {
 
 const QString kRowsMime = QStringLiteral("application/x-varlo-favourite-rows");
-/// Entries past a list's limit (blue, as the limit gauge below its maximum).
-const QColor kOverLimit(255, 128, 0);
+/// Entries past a list's limit, in the blue of the gauge below its maximum.
+const QColor kOverLimit(0, 128, 255);
 
 QList<int> sortedRows(QList<int> rows) {
     std::sort(rows.begin(), rows.end());

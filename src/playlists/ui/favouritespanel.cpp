@@ -29,6 +29,7 @@ const char* const kLimitChoices[] = {"10", "20", "50", "74", "80", "100", "200",
 TFavouritesPanel::TFavouritesPanel(TFavouritesModel& model, TextLookup text, QWidget* parent)
     : QWidget(parent), m_model(model), m_text(std::move(text)) {
     setObjectName(QStringLiteral("FavouritesPanel"));
+    setMinimumWidth(300); // room for a title beside the size and time columns
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("FavouritesTree"));
     m_tree->setModel(&m_model);
@@ -42,6 +43,10 @@ TFavouritesPanel::TFavouritesPanel(TFavouritesModel& model, TextLookup text, QWi
     m_tree->header()->setSectionsClickable(true);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(TFavouritesModel::NameColumn, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(TFavouritesModel::DateColumn,
+                                           QHeaderView::ResizeToContents);
+    m_tree->header()->setSectionResizeMode(TFavouritesModel::TimeColumn,
+                                           QHeaderView::ResizeToContents);
 
     m_gauge = new QProgressBar(this);
     m_gauge->setObjectName(QStringLiteral("FavGauge"));
