@@ -1,10 +1,9 @@
 // The built-in player behind the main window's player commands.
 #include "builtinplayer.h"
 
-#include "library/folderwalk.h"
+#include "playlists/droppedfiles.h"
 #include "playlists/media/mediabackend.h"
 #include "playlists/playlistfiles.h"
-#include "playlists/playlistreader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -161,24 +160,11 @@ void TBuiltInPlayer::addFilesInBackground(const QStringList& given, const QStrin
     m_stopAdding = false;
     auto items = std::make_shared<QList<playlists::PlayListItemPtr>>();
     m_adder = QThread::create([this, given, extensions, items] {
-        QStringList paths;
-        for (const QString& path : given) {
-            if (QFileInfo(path).isDir())
-                paths << library::audioFilesIn(path, true,
-                                               extensions.isEmpty() ? library::audioExtensions()
-                                                                    : extensions)
-                             .files;
-            else if (playlists::isPlaylistFile(path))
-                paths << playlists::readPlaylistPaths(path, [this] { return bool(m_stopAdding); });
-            else
-                paths << path;
-        }
-        for (int i = 0; i < paths.size() && !m_stopAdding; ++i) {
-            if (auto item = playlists::makePlayListItem(paths.at(i), true))
-                *items << item;
-            if (i % 50 == 49)
-                emit addingProgress(i + 1, int(paths.size()));
-        }
+        const auto stop = [this] { return bool(m_stopAdding); };
+        const QStringList paths =
+            playlists::droppedFiles(playlists::expandDroppedPaths(given, extensions, stop));
+        *items = playlists::readPlayListItems(
+            paths, stop, [this](int done, int total) { emit addingProgress(done, total); });
     });
     connect(m_adder, &QThread::finished, this, [this, items, row] {
         finishWorker(m_adder);

@@ -141,8 +141,11 @@ QList<library::FileHandle> TExportImportCommands::selectionToUse() {
 
 void TExportImportCommands::exportSelection() {
     const QList<library::FileHandle> files = selectionToUse();
-    if (files.isEmpty())
-        return;
+    if (!files.isEmpty())
+        exportFiles(files);
+}
+
+void TExportImportCommands::exportFiles(const QList<library::FileHandle>& files) {
     settings::TMainWindowState& state = m_window.state();
     const QString temp = tempFolder();
     exporting::TExportWizardForm::Context context{

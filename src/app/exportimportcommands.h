@@ -30,6 +30,8 @@ public:
     explicit TExportImportCommands(TFormMain& window);
 
     void exportSelection();
+    /// Opens the export wizard on `files`, which it holds until it closes.
+    void exportFiles(const QList<library::FileHandle>& files);
     void printSelection();
     void importData();
 

@@ -26,6 +26,7 @@ namespace app {
 class PlayerHandOff;
 class TBuiltInPlayer;
 class TCommandSet;
+class TFavouritesCommands;
 class TFileListModel;
 class TFileSummaryPanel;
 class TSearchPage;
@@ -130,6 +131,9 @@ public:
     /// Leaves the current folder (asking about unsaved changes first).
     void closeCurrentFolder() { m_session->close(); }
 
+    /// Refreshes the commands' enabling at the next idle moment.
+    void requestEnablingUpdate() { m_enablingTimer.start(); }
+
     /// A language text by key.
     QString text(const QString& key) const { return m_context.text(key); }
     /// The status panels: counts ("selected : rows"), undo and status texts.
@@ -209,6 +213,7 @@ private:
     TTagEditorWiring* m_tagEditor = nullptr;   ///< the common tag editor and auto-correct
     TQuickCommands* m_quickCommands = nullptr; ///< tag clipboard, conversions, selections
     TTemplateMenus* m_templateMenus = nullptr; ///< the template store and its menus
+    TFavouritesCommands* m_favourites = nullptr;
     QTimer m_enablingTimer;
 
     bool m_ready = false;

@@ -6,6 +6,7 @@
 #include "commandwidgets.h"
 #include "duplicatescommand.h"
 #include "exportimportcommands.h"
+#include "favouritescommands.h"
 #include "filedrops.h"
 #include "filelistmodel.h"
 #include "findcommands.h"
@@ -78,6 +79,7 @@ void TFormMain::createMenus() {
     connectFileNameCommands();
     new TOnlineCommands(*this);
     new TPlayerCommands(*this, *m_player);
+    m_favourites = new TFavouritesCommands(*this, *m_player);
     connectNameRepairCommand(*m_commands, *m_session, *m_prompter,
                              [this](const QString& key) { return text(key); });
     connectFindDuplicatesCommand(*m_commands, {m_session.get(), &m_searchPage->session()}, this);
@@ -315,6 +317,7 @@ void TFormMain::updateCommandState() {
     state.clipboardHasTag = m_quickCommands && m_quickCommands->clipboardHasTag();
     state.playlistMode = playlistMode();
     state.playlistModified = m_session->playlistModified();
+    state.favouriteSelected = m_favourites && m_favourites->hasSelection();
     state.commonMode = commonMode();
     state.displayedVersion = displayedVersion();
     state.oggEnabled = options().oggEnabled();

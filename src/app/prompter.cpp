@@ -79,6 +79,14 @@ QString TMessageBoxPrompter::chooseTextFile(const QString& start) {
                                         QStringLiteral("Text files (*.txt);;All files (*)"));
 }
 
+QString TMessageBoxPrompter::chooseOpenFile(const QString& start, const QString& filter) {
+    return QFileDialog::getOpenFileName(m_parent, QString(), start, filter);
+}
+
+QString TMessageBoxPrompter::chooseSaveFile(const QString& start, const QString& filter) {
+    return QFileDialog::getSaveFileName(m_parent, QString(), start, filter);
+}
+
 std::optional<QString> TMessageBoxPrompter::askText(const QString& title, const QString& label,
                                                     const QString& proposal) {
     QInputDialog dialog(m_parent);

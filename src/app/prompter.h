@@ -25,6 +25,8 @@ public:
     bool confirm(const QString& question) override;
     QString chooseFolder(const QString& start) override;
     QString chooseTextFile(const QString& start) override;
+    QString chooseOpenFile(const QString& start, const QString& filter) override;
+    QString chooseSaveFile(const QString& start, const QString& filter) override;
     std::optional<QString> askText(const QString& title, const QString& label,
                                    const QString& proposal) override;
     operations::DuplicateAnswer

@@ -11,6 +11,14 @@ public:
 
 } // namespace
 
+QString TPrompter::chooseOpenFile(const QString&, const QString&) {
+    return {};
+}
+
+QString TPrompter::chooseSaveFile(const QString&, const QString&) {
+    return {};
+}
+
 std::unique_ptr<TProgress> TPrompter::startProgress(const QString&, int) {
     return std::make_unique<SilentProgress>();
 }

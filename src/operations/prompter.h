@@ -39,6 +39,10 @@ public:
     virtual QString chooseFolder(const QString& start) = 0;
     /// A text file to read, e.g. a list of names; empty when cancelled.
     virtual QString chooseTextFile(const QString& start) = 0;
+    /// A file to open or to write (`filter` as file dialogs take it, e.g. "M3U playlist
+    /// (*.m3u)"); empty when cancelled or when nothing can ask.
+    virtual QString chooseOpenFile(const QString& start, const QString& filter);
+    virtual QString chooseSaveFile(const QString& start, const QString& filter);
     /// A line of text, e.g. a template; nothing when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label,
                                            const QString& proposal) = 0;

@@ -16,6 +16,8 @@ public:
     bool confirmAnswer = true;
     QString folder;
     QString textFile;
+    QString openFile;
+    QString saveFile;
     std::optional<QString> text;
     operations::DuplicateAnswer duplicateAnswer;
 
@@ -39,6 +41,8 @@ public:
     }
     QString chooseFolder(const QString&) override { return folder; }
     QString chooseTextFile(const QString&) override { return textFile; }
+    QString chooseOpenFile(const QString&, const QString&) override { return openFile; }
+    QString chooseSaveFile(const QString&, const QString&) override { return saveFile; }
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return text;
     }
