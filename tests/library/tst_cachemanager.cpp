@@ -92,7 +92,7 @@ void TstCacheManager::cachedFilesComeFirstAndNewOnesFromTheSynchroniser() {
     connect(m_sync, &TCacheSynchronizer::fileRead, this, [&](int, FileHandle f) { read << f; });
     QSignalSpy syncDone(m_sync, &TCacheSynchronizer::finished);
     m_manager->requestFolder(music, true, library::audioExtensions());
-    QVERIFY(syncDone.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(syncDone.size(), 1, 10000); // sent from its thread: polled
     QCoreApplication::processEvents();
 
     QCOMPARE(found.size(), 1);
@@ -122,7 +122,7 @@ void TstCacheManager::buildCacheStoresEveryFile() {
     const int job = m_sync->beginJob();
     QMetaObject::invokeMethod(
         m_sync, [&, job] { m_sync->buildCache(job, music, true, library::audioExtensions()); });
-    QVERIFY(syncDone.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(syncDone.size(), 1, 10000); // sent from its thread: polled
     QVERIFY(read.isEmpty());
     QCOMPARE(TTagCacheDB(m_dir->filePath("cache.db")).recordCount(), 30);
 }

@@ -217,7 +217,8 @@ private slots:
             worker->stop();
         thread.start();
         QMetaObject::invokeMethod(worker, &operations::TReplaceWorker::run);
-        QVERIFY(finished.wait(10000));
+        // Polled, not waited for: a stopped run can finish before a wait would start counting.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         thread.quit();
         thread.wait();
         QCOMPARE(finished.at(0).at(0).toBool(), stopFirst);
