@@ -69,13 +69,7 @@ QStringList decodeLines(QByteArrayView bytes) {
     QString text = settings::TMultiLanguage::decodeText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return settings::TMultiLanguage::splitLines(text);
 }
 
 bool startsAsLvf(const QString& path) {

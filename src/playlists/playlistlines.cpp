@@ -1,5 +1,7 @@
 #include "playlistlines.h"
 
+#include "settings/multilanguage.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -61,13 +63,7 @@ QString decodePlaylistText(const QByteArray& bytes, PlaylistFormat format) {
 }
 
 QStringList playlistLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return settings::TMultiLanguage::splitLines(text);
 }
 
 QString m3uPathOf(const QString& line) {

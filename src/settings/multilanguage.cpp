@@ -35,15 +35,6 @@ QString decodeCp1252(QByteArrayView bytes) {
     return text;
 }
 
-/// Splits text into lines at CR LF (a lone LF is taken as a line end too).
-QStringList splitLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
-
 /// A header line's names: the columns after the first, trimmed, up to the first empty one.
 QStringList headerNames(const QString& line) {
     QStringList names;
@@ -84,6 +75,16 @@ QByteArray TMultiLanguage::scramble(QByteArrayView data) {
         result[i] = char(quint8(data[i]) ^ quint8(state >> 27));
     }
     return result;
+}
+
+QStringList TMultiLanguage::splitLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 QString TMultiLanguage::decodeText(QByteArrayView bytes) {

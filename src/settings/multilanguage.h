@@ -29,6 +29,9 @@ public:
     static QByteArray scramble(QByteArrayView data);
     /// Unscrambled bytes as text: UTF-8 when valid, otherwise Windows-1252.
     static QString decodeText(QByteArrayView bytes);
+    /// Splits text into lines at LF, a CR before it dropped; a last line end ends the last
+    /// line rather than starting an empty one.
+    static QStringList splitLines(const QString& text);
     /// Resolves the escapes of a value: "~~" is a line break (CR LF), "~`" a TAB.
     static QString unescape(const QString& value);
     /// The user's interface language as the language file's line 2 spells names,
