@@ -5,8 +5,6 @@
 #include "mainwindow.h"
 #include "operations/filenamecommands.h"
 #include "operations/filenameparser.h"
-#include "operations/namebuilder.h"
-#include "operations/restructure.h"
 #include "operations/templatepreview.h"
 #include "prompter.h"
 #include "tags/audiofile.h"

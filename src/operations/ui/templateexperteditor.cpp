@@ -135,7 +135,7 @@ QString TEditTemplate::templateText() const {
 }
 
 QString TEditTemplate::problem() const {
-    return m_problem->isHidden() ? QString() : m_problem->text();
+    return m_problem->text();
 }
 
 void TEditTemplate::insertAtCursor(const QString& text) {
@@ -145,6 +145,7 @@ void TEditTemplate::insertAtCursor(const QString& text) {
 
 void TEditTemplate::onTemplateEdited() {
     m_ok->setEnabled(!m_template->text().isEmpty());
+    m_problem->clear();
     m_problem->hide();
     m_preview->setTemplate(m_section, m_template->text());
 }
@@ -155,7 +156,9 @@ void TEditTemplate::accept() {
         problem = templateProblemText(checkTemplate(m_section, m_template->text()), m_context);
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
-        m_problem->show();
+        // The preview already says what is wrong with the template itself.
+        m_preview->refreshNow();
+        m_problem->setVisible(problem != m_preview->message());
         m_template->setFocus();
         return;
     }

@@ -55,6 +55,8 @@ private:
     QString pieceSeparator() const;
     QString universalSeparatorsHint() const;
 
+    /// Takes a folder template apart into its base and folders (a new one starts at "\").
+    void loadFolders(const QString& text);
     void chooseBase();
     void stepFolder(int delta);
     void addFolder();
