@@ -436,7 +436,9 @@ void TCommandSet::applyEnabling() {
 
     for (auto it = m_templateMenus.cbegin(); it != m_templateMenus.cend(); ++it) {
         const QAction* owner = action(it.key());
-        it.value()->menuAction()->setEnabled(owner->isEnabled());
+        // The list stays open for its last entry, which edits the templates; the entries
+        // that run one follow the command.
+        it.value()->menuAction()->setEnabled(!m_state.saving);
         it.value()->menuAction()->setVisible(owner->isVisible());
     }
     m_genreDropDown->setEnabled(!m_state.saving);

@@ -5,8 +5,7 @@
 #include "mainwindow.h"
 #include "operations/filenamecommands.h"
 #include "operations/filenameparser.h"
-#include "operations/namebuilder.h"
-#include "operations/restructure.h"
+#include "operations/templatepreview.h"
 #include "prompter.h"
 #include "tags/audiofile.h"
 #include "templatemenus.h"
@@ -51,56 +50,12 @@ void TFormMain::connectFileNameCommands() {
 }
 
 void TFormMain::connectTemplateCommands() {
-    namespace names = settings::windownames;
-    const auto nameOptions = [this] {
-        const settings::Settings& settings = this->options();
-        operations::NameOptions options;
-        options.unknownIfEmpty = settings.unknownIfEmpty();
-        options.spaceToUnderscore = settings.spaceToUnderscore();
-        options.encodePercent = settings.encodePercent();
-        options.lowercase = settings.filenameLowercase();
-        options.versionValues = commonMode();
-        options.separator = settings.filenameSeparator();
-        return options;
-    };
-    const auto parseSeparators = [this] {
-        const QStringList separators = options().separators();
-        return separators.isEmpty() ? operations::ParseOptions().separators : separators;
-    };
-    using Step = std::function<tags::Status(tags::TMP3&, const QString&)>;
-    auto steps = std::make_shared<QHash<QString, Step>>();
-    steps->insert(QStringLiteral("ActRename"), [=](tags::TMP3& file, const QString& text) {
-        operations::RenameByTemplate(file, text, nameOptions());
-        return tags::Status::success();
-    });
-    steps->insert(QStringLiteral("ActRestructure"), [this](tags::TMP3& file, const QString& text) {
-        operations::RestructureOptions options;
-        options.rootFolder = playlistMode() ? QString() : currentFolder();
-        options.versionValues = commonMode();
-        QString folder;
-        const tags::Status status = operations::BuildRestructurePath(file, text, options, folder);
-        if (status)
-            file.setNewFileDir(folder);
-        return status;
-    });
-    steps->insert(QStringLiteral("ActSwap"), [this](tags::TMP3& file, const QString& text) {
-        operations::SwapByTemplate(file, text, commonMode());
-        return tags::Status::success();
-    });
-    steps->insert(QStringLiteral("ActGenerateTag"), [=](tags::TMP3& file, const QString& text) {
-        operations::GenerateFromName(file, operations::TokenizeTemplate(text), parseSeparators());
-        return tags::Status::success();
-    });
-    steps->insert(QStringLiteral("ActExtract"), [=](tags::TMP3& file, const QString& text) {
-        operations::ExtractFromName(file, operations::TokenizeTemplate(text), parseSeparators());
-        return tags::Status::success();
-    });
-    const auto run = [this, steps](const QString& command, const QString& stored) {
-        const QString text = command == QLatin1String("ActRestructure") ? stored.trimmed() : stored;
-        if (text.isEmpty())
+    const auto run = [this](const QString& command, const QString& text) {
+        const std::optional<operations::TemplateSection> section = templateSection(command);
+        if (!section || text.trimmed().isEmpty())
             return;
-        const Step& step = (*steps)[command];
-        runOnSelection(command, [&](tags::TMP3& file) { return step(file, text); });
+        runOnSelection(command,
+                       operations::templateStep(*section, text, m_templateMenus->runOptions()));
     };
     m_templateMenus = new TTemplateMenus(*this);
     for (int i = 0; i < operations::kTemplateSectionCount; ++i) {

@@ -4,10 +4,13 @@
 #include "commandset.h"
 #include "mainwindow.h"
 #include "operations/restructure.h"
+#include "operations/ui/templateeditorcontext.h"
+#include "operations/ui/templatemanagerform.h"
 #include "prompter.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 namespace app {
 
@@ -23,6 +26,9 @@ QString captionOf(const QString& name) {
     return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+/// Marks the entries that run a template, which are enabled while their command is.
+const char* const kRunnable = "runsTemplate";
+
 bool runnable(TemplateSection section, const operations::StoredTemplate& entry) {
     return !entry.isSeparator() &&
            !(section == TemplateSection::Restructure && operations::isVolumeRootOnly(entry.text));
@@ -34,14 +40,82 @@ QString templateCommand(TemplateSection section) {
     return QLatin1String(kCommands[int(section)]);
 }
 
+std::optional<TemplateSection> templateSection(const QString& command) {
+    for (int i = 0; i < operations::kTemplateSectionCount; ++i)
+        if (command == QLatin1String(kCommands[i]))
+            return TemplateSection(i);
+    return std::nullopt;
+}
+
 TTemplateMenus::TTemplateMenus(TFormMain& window) : QObject(&window), m_window(window) {
     openStore();
     rebuild();
+    connectToolBarButtons();
+    for (int i = 0; i < operations::kTemplateSectionCount; ++i) {
+        const auto section = TemplateSection(i);
+        connect(m_window.commands().action(templateCommand(section)), &QAction::enabledChanged,
+                this, [this, section](bool enabled) {
+                    for (QAction* entry : std::as_const(m_entries[int(section)]))
+                        if (entry->property(kRunnable).toBool())
+                            entry->setEnabled(enabled);
+                });
+    }
+}
+
+TTemplateMenus::~TTemplateMenus() = default;
+
+void TTemplateMenus::connectToolBarButtons() {
+    for (QToolButton* button : m_window.findChildren<QToolButton*>()) {
+        const std::optional<TemplateSection> section =
+            button->defaultAction() ? templateSection(button->defaultAction()->objectName())
+                                    : std::nullopt;
+        if (!section)
+            continue;
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, section] { showManager(*section); });
+    }
+}
+
+operations::TTemplateManagerForm* TTemplateMenus::showManager(TemplateSection section) {
+    if (m_manager) {
+        m_manager->showSection(section);
+        m_manager->raise();
+        return m_manager;
+    }
+    m_editorContext = std::make_unique<operations::TemplateEditorContext>();
+    m_editorContext->files = m_window.selectedFiles().mid(0, operations::kPreviewFiles);
+    m_editorContext->options = runOptions();
+    m_editorContext->language = [this](const QString& key) { return m_window.text(key); };
+    m_manager = new operations::TTemplateManagerForm(m_store, section, *m_editorContext, &m_window);
+    m_manager->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_manager, &QDialog::accepted, this, [this] {
+        if (m_manager->changed())
+            takeManagerResult(m_manager->store());
+    });
+    m_manager->open();
+    return m_manager;
+}
+
+void TTemplateMenus::takeManagerResult(const operations::TTemplateStore& store) {
+    m_store = store;
+    rebuild();
+    const QString title = m_window.text(QStringLiteral("AppName"));
+    if (!m_mayWrite) {
+        m_window.prompter().inform(
+            title, tr("The templates are kept until the program ends but not saved: the damaged "
+                      "template file could not be moved aside."));
+        return;
+    }
+    if (const tags::Status status = m_store.save(operations::TTemplateStore::defaultPath());
+        !status)
+        m_window.prompter().inform(title, status.message());
 }
 
 void TTemplateMenus::openStore() {
     operations::TemplateStoreReport report;
     m_store = operations::TTemplateStore::open(operations::TTemplateStore::defaultPath(), report);
+    m_mayWrite = report.mayWrite;
     if (!report.message.isEmpty())
         m_window.prompter().inform(m_window.text(QStringLiteral("AppName")), report.message);
     bool changed = false;
@@ -76,6 +150,15 @@ QString TTemplateMenus::selectedText(TemplateSection section) const {
     return {};
 }
 
+operations::TemplateRunOptions TTemplateMenus::runOptions() const {
+    operations::TemplateRunOptions run =
+        operations::TemplateRunOptions::fromSettings(m_window.options());
+    run.names.versionValues = m_window.commonMode();
+    run.restructure.versionValues = m_window.commonMode();
+    run.restructure.rootFolder = m_window.playlistMode() ? QString() : m_window.currentFolder();
+    return run;
+}
+
 void TTemplateMenus::rebuild() {
     for (int i = 0; i < operations::kTemplateSectionCount; ++i)
         fillMenu(TemplateSection(i));
@@ -93,10 +176,8 @@ void TTemplateMenus::fillMenu(TemplateSection section) {
     m_entries[int(section)].clear();
     const QList<operations::StoredTemplate> entries = m_store.templates(section);
     const operations::TemplateLookup selected = m_store.find(section, selectedName(section));
-    QString shortcut = m_window.commands()
-                           .action(templateCommand(section))
-                           ->shortcut()
-                           .toString(QKeySequence::NativeText);
+    const QAction* owner = m_window.commands().action(templateCommand(section));
+    QString shortcut = owner->shortcut().toString(QKeySequence::NativeText);
     // The language's own word for the Ctrl key.
     if (const QString ctrl = m_window.text(QStringLiteral("ctrl")); !ctrl.isEmpty())
         shortcut.replace(QLatin1String("Ctrl"), ctrl);
@@ -121,12 +202,28 @@ void TTemplateMenus::fillMenu(TemplateSection section) {
             action->setText(action->text() + QLatin1Char('\t') + shortcut);
             shortcutShown = true;
         }
-        action->setEnabled(runnable(section, entry));
+        action->setProperty(kRunnable, runnable(section, entry));
+        action->setEnabled(runnable(section, entry) && owner->isEnabled());
         const QString name = entry.name;
         connect(action, &QAction::triggered, this,
                 [this, section, name] { choose(section, name); });
         menu->addAction(action);
     }
+    addManagerEntry(menu, section);
+}
+
+void TTemplateMenus::addManagerEntry(QMenu* menu, TemplateSection section) {
+    if (!menu->isEmpty()) {
+        QAction* separator = new QAction(menu);
+        separator->setSeparator(true);
+        m_entries[int(section)] << separator;
+        menu->addAction(separator);
+    }
+    QAction* define = new QAction(m_window.text(QStringLiteral("DefineTemplates")), menu);
+    define->setObjectName(QStringLiteral("DefineTemplates"));
+    m_entries[int(section)] << define;
+    connect(define, &QAction::triggered, this, [this, section] { showManager(section); });
+    menu->addAction(define);
 }
 
 void TTemplateMenus::choose(TemplateSection section, const QString& name) {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "operations/templatepreview.h"
 #include "operations/templatestore.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <memory>
 
 class QAction;
 class QMenu;
+
+namespace operations {
+class TTemplateManagerForm;
+struct TemplateEditorContext;
+} // namespace operations
 
 namespace app {
 
@@ -20,6 +29,7 @@ class TTemplateMenus : public QObject {
     Q_OBJECT
 public:
     explicit TTemplateMenus(TFormMain& window);
+    ~TTemplateMenus() override;
 
     const operations::TTemplateStore& store() const { return m_store; }
     /// The text of the operation's selected template, else of its first runnable one; empty
@@ -29,6 +39,12 @@ public:
     QString selectedName(operations::TemplateSection section) const;
     /// Refills every template menu from the store.
     void rebuild();
+    /// Opens the template manager on the operation's tab (the entry "DefineTemplates" and a
+    /// right click on the operation's toolbar button). After OK the store is written and the
+    /// menus are filled again.
+    operations::TTemplateManagerForm* showManager(operations::TemplateSection section);
+    /// What running a template reads now: the options, the common mode and the open folder.
+    operations::TemplateRunOptions runOptions() const;
 
 signals:
     /// An entry was chosen: run this template text for that operation.
@@ -38,13 +54,22 @@ private:
     void openStore();
     void fillMenu(operations::TemplateSection section);
     void choose(operations::TemplateSection section, const QString& name);
+    void addManagerEntry(QMenu* menu, operations::TemplateSection section);
+    void connectToolBarButtons();
+    void takeManagerResult(const operations::TTemplateStore& store);
 
     TFormMain& m_window;
     operations::TTemplateStore m_store;
     QList<QAction*> m_entries[operations::kTemplateSectionCount];
+    /// False when a damaged store file could not be moved aside: saving would replace it.
+    bool m_mayWrite = true;
+    std::unique_ptr<operations::TemplateEditorContext> m_editorContext;
+    QPointer<operations::TTemplateManagerForm> m_manager;
 };
 
 /// The main-window command of a template operation ("ActRename" ...).
 QString templateCommand(operations::TemplateSection section);
+/// The operation of a template command; nothing for other commands.
+std::optional<operations::TemplateSection> templateSection(const QString& command);
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "templaterun.h"
 
 #include "clisave.h"
+#include "operations/templatepreview.h"
 #include "tags/audiofile.h"
 
 #include <QFileInfo>
@@ -93,25 +94,6 @@ QString targetPath(tags::TMP3& file) {
            (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
 }
 
-QStringList allFields(tags::TMP3& file) {
-    QStringList values;
-    for (int i = 0; i < tags::kFieldCount; ++i)
-        values << file.get(tags::Field(i));
-    return values;
-}
-
-/// "Field=Value" for every field that differs from `before`.
-QStringList changedFields(tags::TMP3& file, const QStringList& before) {
-    QStringList changes;
-    for (int i = 0; i < tags::kFieldCount; ++i) {
-        const auto field = tags::Field(i);
-        // Genre follows GenreStr; one of them is enough.
-        if (field != tags::Field::Genre && file.get(field) != before[i])
-            changes << tags::fieldName(field) + QLatin1Char('=') + file.get(field);
-    }
-    return changes;
-}
-
 tags::Status loadFile(const QString& path, tags::TMP3& file) {
     file.setFilePath(path);
     file.setNewFileDir(QFileInfo(path).absolutePath() + QLatin1Char('/'));
@@ -127,13 +109,13 @@ bool processFile(const QString& path, const TemplateArgs& args, const TemplateSt
         return false;
     }
     const QString oldPath = file.FilePath();
-    const QStringList before = allFields(file);
+    const QStringList before = operations::fieldValues(file);
     if (tags::Status status = step(file, args); !status) {
         io.err << escapedPath(path) << ": " << status.message() << "\n";
         return false;
     }
     const QString newPath = targetPath(file);
-    const QStringList changes = changedFields(file, before);
+    const QStringList changes = operations::changedFields(file, before);
     if (newPath != oldPath)
         io.out << escapedPath(oldPath) << " -> " << escapedPath(newPath) << "\n";
     if (!changes.isEmpty())
