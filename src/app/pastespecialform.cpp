@@ -37,8 +37,8 @@ TFormPasteSpecial::TFormPasteSpecial(const operations::CopiedTag& source,
             line->setText(2, destination->value(code));
         if (operations::isPasteWritable(code))
             line->setCheckState(0, ticked.contains(code) ? Qt::Checked : Qt::Unchecked);
-        else
-            line->setFlags(line->flags() & ~Qt::ItemIsUserCheckable);
+        else // shown greyed, for reference only
+            line->setFlags(line->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
     }
     m_fields->setColumnWidth(0, 140);
     m_fields->setColumnWidth(1, destination ? 110 : 220);
