@@ -13,6 +13,8 @@ namespace tags {
 namespace {
 
 constexpr quint16 kTagUnsync = 0x80;
+constexpr quint8 kPackedOpaque = 0x01;
+constexpr quint8 kPackedInFile = 0x02;
 constexpr quint16 kTagFooter = 0x10;
 constexpr qint64 kMinPaddedSize = 2048;
 constexpr qint64 kMaxTagBodySize = 0x0FFFFFFF; // 28 bits of a sync-safe size
@@ -437,15 +439,15 @@ TID3v2::FrameList& TID3v2::frames() const {
 }
 
 // The packed form, frame after frame: id length and id, flags (2), group id, picture start
-// (4), opaque, encryption method, data length (4), body length (4) and body, and the 1-based
-// index of the bytes left in the file (4, 0 for none). It lives only
-// in memory, so it need not outlast this build.
+// (4), marks (opaque, bytes left in the file), encryption method, data length (4), body
+// length (4) and body. The frames with bytes in the file take them from the packed list in order.
+// It lives only in memory, so it need not outlast this build.
 void TID3v2::pack() {
     if (!m_packed.isEmpty() || m_frames.empty())
         return;
     qsizetype size = 0;
     for (const auto& f : m_frames)
-        size += 1 + f->id.size() + 21 + f->body().size();
+        size += 1 + f->id.size() + 17 + f->body().size();
     QByteArray packed;
     packed.reserve(size);
     for (const auto& f : m_frames) {
@@ -454,14 +456,13 @@ void TID3v2::pack() {
         AppendBE(packed, 2, f->flags);
         packed += char(f->groupId);
         AppendBE(packed, 4, quint32(f->pictureStart));
-        packed += char(f->opaque ? 1 : 0);
+        packed += char((f->opaque ? kPackedOpaque : 0) | (f->bytesInFile() ? kPackedInFile : 0));
         packed += char(f->encryptionMethod);
         AppendBE(packed, 4, f->dataLength);
         AppendBE(packed, 4, quint32(f->body().size()));
         packed += f->body();
         if (f->bytesInFile())
             m_inFile->packed.push_back(f->bytesInFile());
-        AppendBE(packed, 4, f->bytesInFile() ? quint32(m_inFile->packed.size()) : 0);
     }
     m_packed = std::move(packed);
     FrameList().swap(m_frames); // frees the vector's room too
@@ -477,19 +478,21 @@ void TID3v2::unpack() const {
         return bytes;
     };
     FrameList frames;
+    size_t nextInFile = 0;
+    const auto& inFile = m_inFile.view().packed;
     while (buf.remaining() > 0) {
         auto frame = std::make_unique<TID3Frame>();
         frame->id = SharedFrameId(take(qsizetype(buf.ReadBE(1))));
         frame->flags = quint16(buf.ReadBE(2));
         frame->groupId = quint8(buf.ReadBE(1));
         frame->pictureStart = int(buf.ReadBE(4));
-        frame->opaque = buf.ReadBE(1) != 0;
+        const quint64 marks = buf.ReadBE(1);
+        frame->opaque = marks & kPackedOpaque;
         frame->encryptionMethod = quint8(buf.ReadBE(1));
         frame->dataLength = quint32(buf.ReadBE(4));
         QByteArray body = take(qsizetype(buf.ReadBE(4))).toByteArray();
-        const quint32 inFile = quint32(buf.ReadBE(4));
-        if (inFile > 0 && inFile <= m_inFile.view().packed.size())
-            frame->leaveInFile(std::move(body), m_inFile.view().packed[inFile - 1]);
+        if ((marks & kPackedInFile) && nextInFile < inFile.size())
+            frame->leaveInFile(std::move(body), inFile[nextInFile++]);
         else
             frame->setBody(std::move(body));
         frames.push_back(std::move(frame));

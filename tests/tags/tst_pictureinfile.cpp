@@ -243,6 +243,7 @@ private slots:
             QVERIFY(file.MoveToNewFileDir());
         }
         QVERIFY(firstPicture(file.ID3v2())->bytesInFile());
+        QCOMPARE(PictureSize(*firstPicture(file.ID3v2())), kPicture.size());
         QCOMPARE(picture(file), kPicture);
         const QString saved = SavePicture(*firstPicture(file.ID3v2()), dir.filePath("cover"));
         QCOMPARE(fileBytes(saved), kPicture);
