@@ -22,6 +22,7 @@ TLimitControls::TLimitControls(const QString& objectPrefix, QWidget* parent) : Q
     for (const char* choice : kLimitChoices)
         m_limit->addItem(QLatin1String(choice));
     m_limit->setCurrentIndex(-1);
+    m_limit->setCompleter(nullptr); // typing "2" must give 2, not the choice "20"
     m_limit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_limit));
     m_unit = new QComboBox(this);
