@@ -357,6 +357,9 @@ void TFavouritesCommands::dropFiles(const QStringList& paths, int favourite, int
         QList<playlists::PlayListItemPtr> items;
     };
     auto dropped = std::make_shared<QList<Dropped>>();
+    // The list dropped on, followed through whatever changes while the files are read.
+    const QPersistentModelIndex dropTarget =
+        favourite >= 0 ? m_model->favouriteIndex(favourite) : QModelIndex();
     m_jobs->run(
         [this, paths, extensions, dropped] {
             const auto stop = [this] { return m_jobs->stopRequested(); };
@@ -364,12 +367,11 @@ void TFavouritesCommands::dropFiles(const QStringList& paths, int favourite, int
                  playlists::expandDroppedPaths(paths, extensions, stop))
                 *dropped << Dropped{group.source, playlists::readPlayListItems(group.files, stop)};
         },
-        [this, dropped, favourite, row] {
+        [this, dropped, dropTarget, row] {
             // Folders and playlists become favourites of their own; loose files go where
             // they were dropped, into a new favourite when that was no list.
             QList<playlists::PlayListItemPtr> loose;
-            QPersistentModelIndex target =
-                favourite >= 0 ? m_model->favouriteIndex(favourite) : QModelIndex();
+            QPersistentModelIndex target = dropTarget;
             for (const Dropped& group : *dropped) {
                 if (group.source.isEmpty()) {
                     loose << group.items;
