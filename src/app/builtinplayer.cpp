@@ -175,6 +175,7 @@ void TBuiltInPlayer::addFilesInBackground(const QStringList& given, const QStrin
         emit addingFinished();
     });
     m_adder->start();
+    emit addingStarted();
 }
 
 void TBuiltInPlayer::stopAdding() {

@@ -53,6 +53,7 @@ public:
     bool hasAudioOutput();
 
 signals:
+    void addingStarted();
     void addingProgress(int done, int total);
     void addingFinished();
 

@@ -5,11 +5,13 @@
 #include "commandset.h"
 #include "exportimportcommands.h"
 #include "mainwindow.h"
+#include "playlisteditorcommands.h"
+#include "playlistjobs.h"
 
 #include "playlists/droppedfiles.h"
-#include "playlists/playlisttransfer.h"
 #include "playlists/ui/favouritesmodel.h"
 #include "playlists/ui/favouritespanel.h"
+#include "playlists/ui/playlisteditorpage.h"
 #include "settings/mainwindowstate.h"
 
 #include <QAction>
@@ -21,7 +23,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QThread>
+#include <QTabWidget>
 #include <QTreeView>
 
 namespace app {
@@ -57,7 +59,9 @@ QStringList pathsOf(const QList<playlists::PlayListItemPtr>& items) {
 
 TFavouritesCommands::TFavouritesCommands(TFormMain& window, TBuiltInPlayer& player)
     : QObject(&window), m_window(window), m_player(player),
-      m_favourites(std::make_unique<playlists::TFavourites>(favouritesFolder())) {
+      m_favourites(std::make_unique<playlists::TFavourites>(favouritesFolder())),
+      m_jobs(new TPlaylistJobs(this)) {
+    connect(m_jobs, &TPlaylistJobs::finished, this, &TFavouritesCommands::workDone);
     QDir().mkpath(m_favourites->folder());
     createDock();
     connectCommands();
@@ -65,11 +69,7 @@ TFavouritesCommands::TFavouritesCommands(TFormMain& window, TBuiltInPlayer& play
 }
 
 TFavouritesCommands::~TFavouritesCommands() {
-    m_stop = true;
-    for (QThread* thread : std::as_const(m_threads)) {
-        thread->wait();
-        delete thread;
-    }
+    delete m_jobs; // its workers stop before the lists they fill go
     // Every change was written when it was made; what is left failed then and was reported.
     for (const QString& problem : m_favourites->saveModified())
         qWarning("%s", qPrintable(problem));
@@ -102,9 +102,14 @@ void TFavouritesCommands::createDock() {
         state.setValue(key, !ascending);
     });
 
+    m_editor = new TPlaylistEditorCommands(m_window, this);
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("FavouritesPages"));
+    pages->addTab(m_panel, tr("Favourites"));
+    pages->addTab(&m_editor->page(), tr("Playlist"));
     m_dock = new QDockWidget(tr("Favourites"), &m_window);
     m_dock->setObjectName(QStringLiteral("FavouritesDock"));
-    m_dock->setWidget(m_panel);
+    m_dock->setWidget(pages);
     m_window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     m_dock->hide();
     QAction* toggle = m_window.commands().action(QStringLiteral("ActFavourites"));
@@ -204,31 +209,24 @@ void TFavouritesCommands::fillAddMenu(QMenu& menu) {
         ->setObjectName(QStringLiteral("AddToNewFavourite"));
 }
 
-bool TFavouritesCommands::hasSelection() const {
-    return !m_panel->selectedRows().isEmpty();
+bool TFavouritesCommands::isWorking() const {
+    return m_jobs->isBusy();
 }
 
-void TFavouritesCommands::inBackground(std::function<void()> work, std::function<void()> done) {
-    QThread* thread = QThread::create(std::move(work));
-    m_threads << thread;
-    ++m_workers;
-    connect(thread, &QThread::finished, this, [this, thread, done = std::move(done)] {
-        m_threads.removeOne(thread);
-        thread->wait();
-        delete thread;
-        --m_workers;
-        done();
-        emit workDone();
-    });
-    thread->start();
+bool TFavouritesCommands::mayClose() {
+    return m_editor->mayClose();
+}
+
+bool TFavouritesCommands::hasSelection() const {
+    return !m_panel->selectedRows().isEmpty();
 }
 
 void TFavouritesCommands::loadFolder() {
     auto load = std::make_shared<playlists::FavouritesLoad>();
     const QString folder = m_favourites->folder();
-    inBackground(
+    m_jobs->run(
         [this, load, folder] {
-            *load = playlists::loadFavourites(folder, [this] { return bool(m_stop); });
+            *load = playlists::loadFavourites(folder, [this] { return m_jobs->stopRequested(); });
         },
         [this, load] {
             m_favourites->adopt(*load);
@@ -282,44 +280,13 @@ void TFavouritesCommands::transfer() {
     if (rows.isEmpty() || isWorking())
         return;
     // One whole list keeps its limit; anything else is a list of the selected entries.
-    auto list = std::make_shared<playlists::TPlayList>();
     if (rows.size() == 1 && !m_model->isEntry(rows.first())) {
-        const playlists::TPlayList& chosen = *m_favourites->at(rows.first().row()).List;
-        list->InsertItems(0, chosen.items());
-        list->CalcLimitsEnabled = chosen.CalcLimitsEnabled;
-        list->Limit = chosen.Limit;
-        list->limitType = chosen.limitType;
-    } else {
-        list->InsertItems(0, m_panel->selectedItems());
-    }
-    const QList<playlists::PlayListItemPtr> items = playlists::transferItems(*list);
-    if (items.isEmpty()) {
-        showStatus(tr("No file to transfer."));
+        transferToChosenFolder(m_window, *m_jobs, *m_favourites->at(rows.first().row()).List);
         return;
     }
-    const QString folder = m_window.prompter().chooseFolder(QString());
-    if (folder.isEmpty())
-        return;
-    auto result = std::make_shared<playlists::TransferReport>();
-    inBackground(
-        [this, items, folder, result] {
-            *result = playlists::transferFiles(items, folder, [this] { return bool(m_stop); });
-        },
-        [this, result] {
-            QStringList problems;
-            int copied = 0;
-            for (const playlists::TransferLine& line : result->lines) {
-                if (line.outcome == playlists::TransferLine::Outcome::Copied ||
-                    line.outcome == playlists::TransferLine::Outcome::Renamed)
-                    ++copied;
-                else
-                    problems << line.source + QStringLiteral(": ") + line.reason;
-            }
-            showStatus(tr("%1 file(s) transferred").arg(copied));
-            if (!problems.isEmpty())
-                m_window.prompter().showProblems(m_window.text(QStringLiteral("AppName")),
-                                                 tr("These files were not transferred:"), problems);
-        });
+    playlists::TPlayList selected;
+    selected.InsertItems(0, m_panel->selectedItems());
+    transferToChosenFolder(m_window, *m_jobs, selected);
 }
 
 void TFavouritesCommands::importList() {
@@ -329,18 +296,18 @@ void TFavouritesCommands::importList() {
         return;
     auto list = std::make_shared<playlists::TPlayList>();
     auto read = std::make_shared<playlists::PlaylistReadResult>();
-    inBackground([list, read, path] { *read = list->LoadFromFile(path); },
-                 [this, list, read, path] {
-                     // A list that cannot be read still becomes a favourite, an empty one.
-                     const QFileInfo info(path);
-                     list->Name = info.completeBaseName();
-                     list->Created = info.lastModified();
-                     list->ListType = QStringLiteral("Fav");
-                     m_dock->show();
-                     m_panel->focus(m_model->addList(list));
-                     if (!read->status.ok())
-                         report({path + QStringLiteral(": ") + read->status.message()});
-                 });
+    m_jobs->run([list, read, path] { *read = playlists::readPlaylistKeepingEntries(path, *list); },
+                [this, list, read, path] {
+                    // A list that cannot be read still becomes a favourite, an empty one.
+                    const QFileInfo info(path);
+                    list->Name = info.completeBaseName();
+                    list->Created = info.lastModified();
+                    list->ListType = QStringLiteral("Fav");
+                    m_dock->show();
+                    m_panel->focus(m_model->addList(list));
+                    if (!read->status.ok())
+                        report({path + QStringLiteral(": ") + read->status.message()});
+                });
 }
 
 void TFavouritesCommands::exportSelection() {
@@ -352,10 +319,10 @@ void TFavouritesCommands::exportSelection() {
     if (paths.isEmpty() || !exporter || isWorking())
         return;
     auto files = std::make_shared<QList<library::FileHandle>>();
-    inBackground(
+    m_jobs->run(
         [this, paths, files] {
             for (const QString& path : paths) {
-                if (m_stop)
+                if (m_jobs->stopRequested())
                     return;
                 auto file = std::make_shared<tags::TMP3>(path);
                 if (file->LoadFromFile())
@@ -390,19 +357,21 @@ void TFavouritesCommands::dropFiles(const QStringList& paths, int favourite, int
         QList<playlists::PlayListItemPtr> items;
     };
     auto dropped = std::make_shared<QList<Dropped>>();
-    inBackground(
+    // The list dropped on, followed through whatever changes while the files are read.
+    const QPersistentModelIndex dropTarget =
+        favourite >= 0 ? m_model->favouriteIndex(favourite) : QModelIndex();
+    m_jobs->run(
         [this, paths, extensions, dropped] {
-            const auto stop = [this] { return bool(m_stop); };
+            const auto stop = [this] { return m_jobs->stopRequested(); };
             for (const playlists::DroppedGroup& group :
                  playlists::expandDroppedPaths(paths, extensions, stop))
                 *dropped << Dropped{group.source, playlists::readPlayListItems(group.files, stop)};
         },
-        [this, dropped, favourite, row] {
+        [this, dropped, dropTarget, row] {
             // Folders and playlists become favourites of their own; loose files go where
             // they were dropped, into a new favourite when that was no list.
             QList<playlists::PlayListItemPtr> loose;
-            QPersistentModelIndex target =
-                favourite >= 0 ? m_model->favouriteIndex(favourite) : QModelIndex();
+            QPersistentModelIndex target = dropTarget;
             for (const Dropped& group : *dropped) {
                 if (group.source.isEmpty()) {
                     loose << group.items;

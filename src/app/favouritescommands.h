@@ -4,13 +4,10 @@
 
 #include <QObject>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 
 class QDockWidget;
 class QMenu;
-class QThread;
 
 namespace playlists {
 class TFavouritesModel;
@@ -37,7 +34,12 @@ public:
     playlists::TFavouritesPanel& panel() { return *m_panel; }
     bool hasSelection() const;
     /// True while the lists are read, imported, dropped, exported or transferred.
-    bool isWorking() const { return m_workers > 0; }
+    bool isWorking() const;
+    /// Asks about the playlist editor's unsaved changes; false when the window should stay.
+    bool mayClose();
+    class TPlaylistEditorCommands& editor() {
+        return *m_editor;
+    }
 
     void newFavourite();
     /// Adds the file list's selected rows to favourite `favourite` (-1: a new one).
@@ -61,8 +63,6 @@ private:
     void dropFiles(const QStringList& paths, int favourite, int row);
     void report(const QStringList& problems);
     void showStatus(const QString& text);
-    /// Runs `work` on a worker, then `done` on the GUI thread (not when this is gone).
-    void inBackground(std::function<void()> work, std::function<void()> done);
 
     TFormMain& m_window;
     TBuiltInPlayer& m_player;
@@ -70,9 +70,8 @@ private:
     playlists::TFavouritesModel* m_model = nullptr;
     playlists::TFavouritesPanel* m_panel = nullptr;
     QDockWidget* m_dock = nullptr;
-    QList<QThread*> m_threads;
-    std::atomic_bool m_stop = false;
-    int m_workers = 0;
+    class TPlaylistJobs* m_jobs = nullptr;
+    class TPlaylistEditorCommands* m_editor = nullptr;
 };
 
 } // namespace app

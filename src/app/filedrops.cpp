@@ -3,8 +3,10 @@
 #include "filelistmodel.h"
 #include "mainwindow.h"
 #include "operations/dropplan.h"
+#include "playlistdrops.h"
 
 #include <QDropEvent>
+#include <QFileSystemModel>
 #include <QMimeData>
 #include <QTreeView>
 
@@ -44,7 +46,27 @@ bool TFileDrops::eventFilter(QObject* watched, QEvent* event) {
     drop->accept();
     if (type == QEvent::Drop && watched == m_window.folderListView().viewport())
         dropOnList(*drop->mimeData(), drop->source());
+    if (type == QEvent::Drop && watched == m_folderTree.viewport())
+        dropOnTree(*drop);
     return true;
+}
+
+void TFileDrops::dropOnTree(const QDropEvent& event) {
+    // Only a playlist file under the pointer takes the files; anywhere else nothing happens.
+    const QModelIndex target = m_folderTree.indexAt(event.position().toPoint());
+    const auto* model = qobject_cast<const QFileSystemModel*>(m_folderTree.model());
+    if (!target.isValid() || !model)
+        return;
+    const QString playlist = model->filePath(target);
+    if (!TPlaylistDrops::acceptsDrops(playlist))
+        return;
+    QStringList paths;
+    for (const QUrl& url : event.mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (!m_playlistDrops)
+        m_playlistDrops = new TPlaylistDrops(m_window);
+    m_playlistDrops->dropOnPlaylist(playlist, paths);
 }
 
 void TFileDrops::dropOnList(const QMimeData& data, const QObject* source) {

@@ -12,8 +12,9 @@ class TFormMain;
 /// Files dragged out of and dropped onto the main window's lists, and the folder tree's
 /// drops. Rows drag out as file URLs (the lists' model). A drop on the folder list opens the
 /// first folder or playlist dropped, or adds the dropped audio files, read by a worker; rows
-/// dragged from our own lists add nothing. The folder tree accepts drops and does nothing with
-/// them: its model would otherwise move the files on disk behind their rows.
+/// dragged from our own lists add nothing. The folder tree takes drops itself (its model would
+/// otherwise move the files on disk behind their rows): files dropped on an m3u or pls file are
+/// appended to it, anywhere else nothing happens.
 class TFileDrops : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     /// unlike a flag cannot outlive a drag that ended elsewhere. Public for tests, which
     /// cannot set a drop's source.
     void dropOnList(const QMimeData& data, const QObject* source);
+    /// Handles a drop on the folder tree: files dropped on an m3u or pls file are appended
+    /// to it after asking; public for tests.
+    void dropOnTree(const QDropEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +37,7 @@ private:
 
     TFormMain& m_window;
     QTreeView& m_folderTree;
+    class TPlaylistDrops* m_playlistDrops = nullptr;
 };
 
 } // namespace app

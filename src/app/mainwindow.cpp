@@ -2,6 +2,7 @@
 
 #include "builtinplayer.h"
 #include "commandset.h"
+#include "favouritescommands.h"
 #include "filelistmodel.h"
 #include "folderplaces.h"
 #include "playlists/playlistlines.h"
@@ -257,7 +258,8 @@ void TFormMain::saveState() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (!m_session->prepareToQuit() || !m_searchPage->session().prepareToQuit()) {
+    if (!m_session->prepareToQuit() || !m_searchPage->session().prepareToQuit() ||
+        (m_favourites && !m_favourites->mayClose())) {
         event->ignore();
         return;
     }

@@ -13,9 +13,11 @@
 #include "settings/registrysave.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -77,10 +79,7 @@ TPlayerCommands::TPlayerCommands(TFormMain& window, TBuiltInPlayer& player)
                                                             QStringLiteral(" (") + message +
                                                             QLatin1Char(')'));
             });
-    connect(&player, &TBuiltInPlayer::addingProgress, this, [this](int done, int total) {
-        m_window.statusBar()->showMessage(QStringLiteral("%1 / %2").arg(done).arg(total),
-                                          kStatusMs);
-    });
+    buildAddingProgress();
     c.setStartPercent(window.options().playerStartPerc());
     if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("PlayerToolBar"))) {
         buildToolBarWidgets(*bar);
@@ -89,6 +88,34 @@ TPlayerCommands::TPlayerCommands(TFormMain& window, TBuiltInPlayer& player)
     }
     connect(&c.backend(), &playlists::AudioBackend::progress, this,
             [this](int, qint64 duration, qint64 position) { showProgress(duration, position); });
+}
+
+void TPlayerCommands::buildAddingProgress() {
+    // Adding many files to the player runs on a worker; this shows how far it got and stops it.
+    m_adding = new QWidget(&m_window);
+    m_adding->setObjectName(QStringLiteral("PlayerAdding"));
+    auto* bar = new QProgressBar(m_adding);
+    bar->setMaximumWidth(160);
+    bar->setRange(0, 0);
+    auto* stop = new QToolButton(m_adding);
+    stop->setObjectName(QStringLiteral("PlayerAddingStop"));
+    stop->setText(tr("Stop"));
+    auto* layout = new QHBoxLayout(m_adding);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(stop);
+    m_window.statusBar()->addPermanentWidget(m_adding);
+    m_adding->hide();
+    connect(stop, &QToolButton::clicked, this, [this] { m_player.stopAdding(); });
+    connect(&m_player, &TBuiltInPlayer::addingStarted, m_adding, [this, bar] {
+        bar->setRange(0, 0);
+        m_adding->show();
+    });
+    connect(&m_player, &TBuiltInPlayer::addingProgress, bar, [bar](int done, int total) {
+        bar->setRange(0, total);
+        bar->setValue(done);
+    });
+    connect(&m_player, &TBuiltInPlayer::addingFinished, m_adding, &QWidget::hide);
 }
 
 void TPlayerCommands::buildToolBarWidgets(QToolBar& bar) {

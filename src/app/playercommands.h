@@ -32,6 +32,7 @@ private:
     bool sayWhenSilent();
     void showText(const QString& key, const QString& detail = {});
     void buildToolBarWidgets(QToolBar& bar);
+    void buildAddingProgress();
     void showProgress(qint64 durationMs, qint64 positionMs);
     void setVolume(int percent);
     void setMuted(bool muted);
@@ -45,6 +46,7 @@ private:
     QSlider* m_volume = nullptr;
     QToolButton* m_mute = nullptr;
     QToolButton* m_playListButton = nullptr;
+    QWidget* m_adding = nullptr;
     QPointer<playlists::TFormPlayList> m_playList;
 };
 

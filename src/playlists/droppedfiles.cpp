@@ -46,4 +46,24 @@ QList<PlayListItemPtr> readPlayListItems(const QStringList& paths,
     return items;
 }
 
+PlaylistReadResult readPlaylistKeepingEntries(const QString& path, TPlayList& list) {
+    list.ReadTags = false;
+    const PlaylistReadResult result = list.LoadFromFile(path);
+    list.ReadTags = true;
+    for (const PlayListItemPtr& item : list.items()) {
+        if (!item->Exists || item->Length > 0)
+            continue;
+        const PlayListItemPtr read = makePlayListItem(item->FileName, true);
+        if (!read)
+            continue;
+        item->Length = read->Length;
+        item->Size = read->Size;
+        if (!read->Title.isEmpty())
+            item->Title = read->Title;
+        if (item->Artist.isEmpty())
+            item->Artist = read->Artist;
+    }
+    return result;
+}
+
 } // namespace playlists

@@ -31,4 +31,9 @@ QList<PlayListItemPtr> readPlayListItems(const QStringList& paths,
                                          const std::function<bool()>& stopRequested = {},
                                          const std::function<void(int, int)>& progress = {});
 
+/// Reads a playlist file keeping every entry, missing and unreadable files too (a list that
+/// dropped them would lose them at its next save); entries of existing files without a play
+/// time get their tags read.
+PlaylistReadResult readPlaylistKeepingEntries(const QString& path, TPlayList& list);
+
 } // namespace playlists

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolButton>
 
 class TestPlayerCommands : public QObject {
     Q_OBJECT
@@ -65,6 +66,25 @@ private slots:
         QTRY_COMPARE(m_ui->window->builtInPlayer().controler().List().Count(), 1);
         QCOMPARE(m_ui->window->builtInPlayer().controler().List().Items(0).FileName,
                  QStringLiteral("/music/gone.mp3"));
+    }
+
+    void addingShowsProgressWithStop() {
+        QTemporaryDir music;
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(QFile::copy(QStringLiteral(VARLO_TEST_DATA "/mpeg/cbr32-44k-stereo.mp3"),
+                                music.filePath(QStringLiteral("%1.mp3").arg(i))));
+        app::TBuiltInPlayer& player = m_ui->window->builtInPlayer();
+        auto* adding = m_ui->window->findChild<QWidget*>(QStringLiteral("PlayerAdding"));
+        auto* stop = m_ui->window->findChild<QToolButton*>(QStringLiteral("PlayerAddingStop"));
+        QVERIFY(adding && stop);
+        QVERIFY(adding->isHidden());
+        QSignalSpy finished(&player, &app::TBuiltInPlayer::addingFinished);
+        player.addFilesInBackground({music.path()});
+        QVERIFY(!adding->isHidden());
+        stop->click();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(adding->isHidden());
+        QVERIFY(player.controler().List().Count() <= 300);
     }
 
 private:

@@ -62,6 +62,38 @@ private slots:
         QCOMPARE(view.currentIndex().row(), 1);
     }
 
+    void draggedRowsMoveInOnePassKeepingThePlayingEntry() {
+        QTemporaryDir dir;
+        TIPlayerControler controler(std::make_unique<TSilentBackend>());
+        controler.List().ReadTags = false;
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) {
+            QVERIFY(writeBytes(dir.filePath(QLatin1String(name)), "x"));
+            controler.AddFile(dir.filePath(QLatin1String(name)));
+        }
+        controler.NotifyListChanged();
+        TFramePlayListPlayer frame(controler);
+        QAbstractItemModel& model = *frame.view().model();
+        controler.PlayIndex(3);
+        std::unique_ptr<QMimeData> rows(model.mimeData({model.index(3, 0), model.index(2, 0)}));
+        QVERIFY(model.dropMimeData(rows.get(), Qt::MoveAction, -1, 0, model.index(0, 0)));
+        QStringList order;
+        for (const PlayListItemPtr& item : controler.List().items())
+            order << QFileInfo(item->FileName).fileName();
+        QCOMPARE(order, QStringList({"c.mp3", "d.mp3", "a.mp3", "b.mp3"}));
+        QCOMPARE(controler.PlayingIndex(), 1);
+        QCOMPARE(frame.view().selectionModel()->selectedIndexes().size(), 2);
+        // Rows of another player list are not taken.
+        TIPlayerControler other(std::make_unique<TSilentBackend>());
+        other.List().ReadTags = false;
+        other.AddFile(QStringLiteral("/m/x.mp3"));
+        other.NotifyListChanged();
+        TFramePlayListPlayer otherFrame(other);
+        std::unique_ptr<QMimeData> foreign(
+            otherFrame.view().model()->mimeData({otherFrame.view().model()->index(0, 0)}));
+        QVERIFY(!model.dropMimeData(foreign.get(), Qt::MoveAction, 0, 0, QModelIndex()));
+        QCOMPARE(controler.List().Count(), 4);
+    }
+
     void droppedFilesAreHandedOn() {
         TIPlayerControler controler(std::make_unique<TSilentBackend>());
         TFramePlayListPlayer frame(controler);

@@ -29,6 +29,7 @@ private slots:
     void gauge_data();
     void gauge();
     void expandsDroppedPaths();
+    void readingKeepsMissingEntries();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -248,6 +249,19 @@ void TstFavourites::expandsDroppedPaths() {
     QCOMPARE(groups.at(2).source, playlist);
     QCOMPARE(groups.at(2).files, QStringList({m_home->filePath(QStringLiteral("song.ogg"))}));
     QCOMPARE(droppedFiles(groups).size(), 4);
+}
+
+void TstFavourites::readingKeepsMissingEntries() {
+    const QString existing = m_home->filePath(QStringLiteral("here.mp3"));
+    QVERIFY(QFile::copy(QStringLiteral(VARLO_TEST_DATA "/mpeg/cbr32-44k-stereo.mp3"), existing));
+    const QString path = m_home->filePath(QStringLiteral("mix.m3u"));
+    QVERIFY(writeBytes(path, "gone.mp3\r\nhere.mp3\r\n"));
+    TPlayList list;
+    QVERIFY(readPlaylistKeepingEntries(path, list).status);
+    QCOMPARE(list.Count(), 2);
+    QVERIFY(!list.Items(0).Exists);
+    QVERIFY(list.Items(1).Length > 0);
+    QVERIFY(list.ReadTags);
 }
 
 QTEST_GUILESS_MAIN(TstFavourites)

@@ -1,15 +1,12 @@
 #include "favouritespanel.h"
 
+#include "limitcontrols.h"
 #include "playerlistmodel.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QRegularExpressionValidator>
 #include <QTreeView>
 
 #include <limits>
@@ -21,8 +18,6 @@ namespace {
 /// The gauge's bar below the limit and once it is reached.
 const QColor kBelowLimit(0, 128, 255);
 const QColor kLimitReached(217, 0, 0);
-
-const char* const kLimitChoices[] = {"10", "20", "50", "74", "80", "100", "200", "700"};
 
 } // namespace
 
@@ -59,10 +54,12 @@ TFavouritesPanel::TFavouritesPanel(TFavouritesModel& model, TextLookup text, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_tree, 1);
-    layout->addWidget(createLimitRow());
+    m_limitControls = new TLimitControls(QStringLiteral("FavLimit"), this);
+    layout->addWidget(m_limitControls);
     layout->addWidget(m_gauge);
     layout->addWidget(m_totals);
 
+    connect(m_limitControls, &TLimitControls::changed, this, &TFavouritesPanel::applyLimit);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { showFavourite(m_model.favouriteOf(current)); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -76,37 +73,6 @@ TFavouritesPanel::TFavouritesPanel(TFavouritesModel& model, TextLookup text, QWi
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this,
             [this] { showFavourite(focusedFavourite()); });
     showFavourite(-1);
-}
-
-QWidget* TFavouritesPanel::createLimitRow() {
-    auto* row = new QWidget(this);
-    m_limitOn = new QCheckBox(tr("Limit"), row);
-    m_limitOn->setObjectName(QStringLiteral("FavLimit"));
-    m_limit = new QComboBox(row);
-    m_limit->setObjectName(QStringLiteral("FavLimitValue"));
-    m_limit->setEditable(true);
-    for (const char* choice : kLimitChoices)
-        m_limit->addItem(QLatin1String(choice));
-    m_limit->setCurrentIndex(-1);
-    m_limit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_limit));
-    m_unit = new QComboBox(row);
-    m_unit->setObjectName(QStringLiteral("FavLimitUnit"));
-    m_unit->addItems({tr("Files"), tr("Minutes"), tr("MB")});
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_limitOn);
-    layout->addWidget(m_limit, 1);
-    layout->addWidget(m_unit);
-
-    connect(m_limitOn, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && m_limit->currentText().isEmpty())
-            m_limit->setCurrentIndex(0);
-        applyLimit();
-    });
-    connect(m_limit, &QComboBox::currentTextChanged, this, &TFavouritesPanel::applyLimit);
-    connect(m_unit, &QComboBox::currentIndexChanged, this, &TFavouritesPanel::applyLimit);
-    return row;
 }
 
 QModelIndexList TFavouritesPanel::selectedRows() const {
@@ -164,9 +130,7 @@ QPair<int, int> TFavouritesPanel::barRange(const LimitGauge& gauge) {
 void TFavouritesPanel::showFavourite(int favourite) {
     m_shown = favourite;
     const bool valid = favourite >= 0 && favourite < m_model.favourites().count();
-    for (QWidget* w : {static_cast<QWidget*>(m_limitOn), static_cast<QWidget*>(m_limit),
-                       static_cast<QWidget*>(m_unit)})
-        w->setEnabled(valid);
+    m_limitControls->setEnabled(valid);
     if (!valid) {
         m_gauge->setRange(0, 1);
         m_gauge->setValue(0);
@@ -174,13 +138,7 @@ void TFavouritesPanel::showFavourite(int favourite) {
         return;
     }
     const TPlayList& list = *m_model.favourites().at(favourite).List;
-    {
-        const QSignalBlocker b1(m_limitOn), b2(m_limit), b3(m_unit);
-        m_limitOn->setChecked(list.CalcLimitsEnabled);
-        m_limit->setEditText(list.Limit > 0 || list.CalcLimitsEnabled ? QString::number(list.Limit)
-                                                                      : QString());
-        m_unit->setCurrentIndex(int(list.limitType));
-    }
+    m_limitControls->show(list);
     const LimitGauge gauge = limitGauge(list);
     const auto [maximum, position] = barRange(gauge);
     m_gauge->setRange(0, std::max(maximum, 1));
@@ -198,9 +156,8 @@ void TFavouritesPanel::showFavourite(int favourite) {
 void TFavouritesPanel::applyLimit() {
     if (m_shown < 0 || m_shown >= m_model.favourites().count())
         return;
-    // A number that is not one counts as no limit at all.
-    m_model.setLimit(m_shown, m_limitOn->isChecked(), m_limit->currentText().toLongLong(),
-                     LimitType(std::clamp(m_unit->currentIndex(), 0, 2)));
+    m_model.setLimit(m_shown, m_limitControls->isOn(), m_limitControls->limit(),
+                     m_limitControls->type());
 }
 
 } // namespace playlists

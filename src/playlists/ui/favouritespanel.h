@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTreeView;
@@ -43,16 +41,13 @@ signals:
     void selectionChanged();
 
 private:
-    QWidget* createLimitRow();
     void showFavourite(int favourite);
     void applyLimit();
 
     TFavouritesModel& m_model;
     TextLookup m_text;
     QTreeView* m_tree = nullptr;
-    QCheckBox* m_limitOn = nullptr;
-    QComboBox* m_limit = nullptr;
-    QComboBox* m_unit = nullptr;
+    class TLimitControls* m_limitControls = nullptr;
     QProgressBar* m_gauge = nullptr;
     QLabel* m_totals = nullptr;
     int m_shown = -1;

@@ -30,7 +30,8 @@ TFramePlayListPlayer::TFramePlayListPlayer(TIPlayerControler& controler, QWidget
     m_view->setObjectName(QStringLiteral("PlayerList"));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setDragDropMode(QAbstractItemView::DropOnly);
+    m_view->setDragDropMode(QAbstractItemView::DragDrop);
+    m_view->setDefaultDropAction(Qt::MoveAction);
     m_view->setAcceptDrops(true);
     m_view->setDropIndicatorShown(true);
     m_view->installEventFilter(this);
@@ -71,6 +72,7 @@ TFramePlayListPlayer::TFramePlayListPlayer(TIPlayerControler& controler, QWidget
     connect(m_view, &QListView::clicked, this,
             [this](const QModelIndex& index) { m_controler.SetIndex(index.row()); });
     connect(m_model, &TPlayerListModel::filesDropped, this, &TFramePlayListPlayer::filesDropped);
+    connect(m_model, &TPlayerListModel::rowsMovedTo, this, &TFramePlayListPlayer::selectRows);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFramePlayListPlayer::updateLabels);
     updateLabels();
 }
@@ -112,7 +114,11 @@ void TFramePlayListPlayer::moveSelected(int step) {
         return;
     const int first = m_controler.List().MoveIndexes(rows, before);
     m_controler.NotifyListChanged();
-    QItemSelection selection(m_model->index(first), m_model->index(first + int(rows.size()) - 1));
+    selectRows(first, int(rows.size()));
+}
+
+void TFramePlayListPlayer::selectRows(int first, int count) {
+    QItemSelection selection(m_model->index(first), m_model->index(first + count - 1));
     m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 

@@ -33,6 +33,7 @@ private:
     QList<int> selectedRows() const;
     void removeSelected();
     void moveSelected(int step);
+    void selectRows(int first, int count);
     void updateLabels();
 
     TIPlayerControler& m_controler;

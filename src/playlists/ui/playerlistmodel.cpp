@@ -1,13 +1,21 @@
 #include "playerlistmodel.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QFont>
+#include <QIODevice>
 #include <QMimeData>
 #include <QPalette>
 #include <QUrl>
 
 namespace playlists {
+
+namespace {
+
+const QString kRowsMime = QStringLiteral("application/x-varlo-player-rows");
+
+} // namespace
 
 TPlayerListModel::TPlayerListModel(TIPlayerControler& controler, QObject* parent)
     : QAbstractListModel(parent), m_controler(controler) {
@@ -65,20 +73,65 @@ QVariant TPlayerListModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags TPlayerListModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags flags = QAbstractListModel::flags(index) | Qt::ItemIsDropEnabled;
-    return index.isValid() ? flags | Qt::ItemIsSelectable | Qt::ItemIsEnabled : flags;
+    return index.isValid()
+               ? flags | Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+               : flags;
+}
+
+Qt::DropActions TPlayerListModel::supportedDropActions() const {
+    return Qt::CopyAction | Qt::MoveAction;
 }
 
 QStringList TPlayerListModel::mimeTypes() const {
-    return {QStringLiteral("text/uri-list")};
+    return {kRowsMime, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* TPlayerListModel::mimeData(const QModelIndexList& indexes) const {
+    // Rows come back only to the list they left: they carry the model's address.
+    QByteArray encoded;
+    QDataStream stream(&encoded, QIODevice::WriteOnly);
+    stream << quintptr(this);
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes) {
+        stream << index.row();
+        urls << QUrl::fromLocalFile(m_controler.List().Items(index.row()).FileName);
+    }
+    auto* data = new QMimeData;
+    data->setData(kRowsMime, encoded);
+    data->setUrls(urls);
+    return data;
 }
 
 bool TPlayerListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
                                        const QModelIndex&) const {
-    return data && data->hasUrls();
+    return data && (data->hasFormat(kRowsMime) || data->hasUrls());
+}
+
+bool TPlayerListModel::moveDroppedRows(const QByteArray& encoded, int before) {
+    QDataStream stream(encoded);
+    quintptr source = 0;
+    stream >> source;
+    if (source != quintptr(this))
+        return false;
+    QList<int> rows;
+    while (!stream.atEnd()) {
+        int row = -1;
+        stream >> row;
+        if (row >= 0 && row < rowCount())
+            rows << row;
+    }
+    if (rows.isEmpty())
+        return false;
+    const int first = m_controler.List().MoveIndexes(rows, before < 0 ? rowCount() : before);
+    m_controler.NotifyListChanged();
+    emit rowsMovedTo(first, int(rows.size()));
+    return true;
 }
 
 bool TPlayerListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                     const QModelIndex& parent) {
+    if (data && data->hasFormat(kRowsMime))
+        return moveDroppedRows(data->data(kRowsMime), parent.isValid() ? parent.row() : row);
     if (!data || !data->hasUrls())
         return false;
     QStringList paths;

@@ -16,8 +16,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -29,8 +30,12 @@ public:
 signals:
     /// Files or folders were dropped before `row` (-1: at the end).
     void filesDropped(const QStringList& paths, int row);
+    /// Rows dragged inside the list now stand from `first` on, `count` of them.
+    void rowsMovedTo(int first, int count);
 
 private:
+    bool moveDroppedRows(const QByteArray& encoded, int before);
+
     TIPlayerControler& m_controler;
 };
 
