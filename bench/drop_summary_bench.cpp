@@ -80,13 +80,19 @@ void spinUntil(const std::function<bool()>& done, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
-/// `count` hard links of `source` named 000000.mp3 ... in `folder`.
+/// `count` hard links of copies of `source` named 000000.mp3 ... in `folder`; a new copy
+/// every 50,000 links, below the file system's limit of links to one file.
 QStringList linkCopies(const QString& source, const QString& folder, int count) {
     QDir().mkpath(folder);
     QStringList paths;
+    QString target;
     for (int i = 0; i < count; ++i) {
+        if (i % 50000 == 0) {
+            target = folder + QStringLiteral("/.source%1").arg(i);
+            QFile::copy(source, target);
+        }
         paths << folder + QStringLiteral("/%1.mp3").arg(i, 6, 10, QLatin1Char('0'));
-        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(paths.last())) != 0)
+        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(paths.last())) != 0)
             qFatal("cannot link %s", qPrintable(paths.last()));
     }
     return paths;
@@ -189,7 +195,7 @@ void benchSummary(QTextStream& out, app::TFormMain& window, const QString& home,
             qFatal("cannot write the cover");
     }
     const QStringList paths = linkCopies(coverFile, home + QStringLiteral("/covers"), rows);
-    cacheRecords(paths, coverFile);
+    cacheRecords(paths, paths.first());
     window.options().setValue(QStringLiteral("chkCache"), true);
     window.options().setValue(QStringLiteral("chkBackgroundSynching"), false);
     window.reloadOptions();
