@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace app {
 
@@ -174,6 +176,18 @@ bool panelsMatch(const TFormMain& window, const LayoutPreset& preset) {
     return true;
 }
 
+/// How far the shown panels' sizes are from the preset's.
+int extentDistance(const TFormMain& window, const LayoutPreset& preset) {
+    int distance = 0;
+    for (const PanelLayout& panel : preset.panels) {
+        const auto* dock = window.findChild<QDockWidget*>(QLatin1String(panel.dock));
+        if (dock && !dock->isHidden())
+            distance +=
+                std::abs((panel.area == kBottom ? dock->height() : dock->width()) - panel.extent);
+    }
+    return distance;
+}
+
 const PanelLayout& summaryOf(const LayoutPreset& preset) {
     return preset.panels[2];
 }
@@ -274,16 +288,24 @@ void applyLayoutPreset(TFormMain& window, int number) {
 int matchingLayoutPreset(const TFormMain& window) {
     if (!toolBarsMatch(window))
         return 0;
+    int best = 0;
+    int bestDistance = 0;
     for (int number = 1; number <= kLayoutPresetCount; ++number) {
         const LayoutPreset& preset = kPresets[size_t(number - 1)];
         const auto* player = window.findChild<QToolBar*>(QStringLiteral("PlayerToolBar"));
-        if (command(window, kPlayerInToolBar)->isChecked() == preset.playerInToolBar &&
-            (!player || player->isHidden() != preset.playerInToolBar) &&
-            command(window, kPlayerInSummary)->isChecked() == summaryOf(preset).shown &&
-            panelsMatch(window, preset))
-            return number;
+        if (command(window, kPlayerInToolBar)->isChecked() != preset.playerInToolBar ||
+            (player && player->isHidden() == preset.playerInToolBar) ||
+            command(window, kPlayerInSummary)->isChecked() != summaryOf(preset).shown ||
+            !panelsMatch(window, preset))
+            continue;
+        // Without a favourites panel two presets differ in sizes only: the nearer one wins.
+        const int distance = extentDistance(window, preset);
+        if (best == 0 || distance < bestDistance) {
+            best = number;
+            bestDistance = distance;
+        }
     }
-    return 0;
+    return best;
 }
 
 TLayoutWiring::TLayoutWiring(TFormMain& window) : QObject(&window) {

@@ -208,7 +208,7 @@ void TFormMain::createSummaryDock() {
     connect(m_summaryPanel, &TFileSummaryPanel::playRequested, this,
             [this] { m_commands->action(QStringLiteral("Play"))->trigger(); });
     dock->setWidget(m_summaryPanel);
-    addDockWidget(Qt::TopDockWidgetArea, dock);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
 }
 
 void TFormMain::createStatusBar() {

@@ -5,24 +5,33 @@
 #include "tags/audiofile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
-#include <algorithm>
+#include <utility>
 
 namespace operations {
 
 QList<library::FileHandle> TListSession::appendFiles(const QStringList& paths) {
     if (m_busy)
         return {};
+    // Looked up by path: a drop of thousands of files on a list of a hundred thousand rows
+    // must not compare every pair on the GUI thread.
+    QHash<QString, library::FileHandle> byPath;
+    byPath.reserve(m_files.size());
+    for (const library::FileHandle& file : std::as_const(m_files))
+        if (file)
+            byPath.insert(file->FilePath(), file);
     QList<library::FileHandle> listed;
     QStringList fresh;
+    QSet<QString> taken;
     for (const QString& path : paths) {
-        const auto known = std::find_if(m_files.begin(), m_files.end(), [&](const auto& file) {
-            return file && file->FilePath() == path;
-        });
-        if (known != m_files.end())
+        if (const auto known = byPath.constFind(path); known != byPath.cend())
             listed.append(*known); // a second object of one file would save over the first
-        else if (!fresh.contains(path))
+        else if (!taken.contains(path)) {
+            taken.insert(path);
             fresh.append(path);
+        }
     }
     if (fresh.isEmpty())
         return listed;

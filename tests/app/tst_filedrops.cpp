@@ -126,10 +126,10 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(b)});
         drops->dropOnList(data, &m_ui->window->folderListView());
+        QVERIFY(!m_ui->window->folderSession().isScanning()); // nothing is read for it
         if (!fromOwnList)
             drops->dropOnList(data, nullptr);
-        QTest::qWait(100);
-        QCOMPARE(m_ui->window->folderFiles().fileCount(), rows);
+        QTRY_COMPARE(m_ui->window->folderFiles().fileCount(), rows);
     }
 
     void readingADropShowsOnTheGaugeAndStops() {

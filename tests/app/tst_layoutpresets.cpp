@@ -63,6 +63,19 @@ private slots:
         QVERIFY(window.toolBarBreak(bar("EditTagToolBar")));
     }
 
+    void withoutFavouritesTheNearerSizesDecide_data() {
+        QTest::addColumn<int>("preset");
+        QTest::newRow("narrow navigator") << 1;
+        QTest::newRow("wide navigator") << 3;
+    }
+    void withoutFavouritesTheNearerSizesDecide() {
+        QFETCH(int, preset);
+        delete dock("FavouritesDock");
+        applyLayoutPreset(*m_ui->window, preset);
+        QCoreApplication::processEvents();
+        QCOMPARE(matchingLayoutPreset(*m_ui->window), preset);
+    }
+
     void handArrangementMatchesNoPreset_data() {
         QTest::addColumn<QString>("change");
         QTest::newRow("toolbar moved to the left") << "toolbar";
