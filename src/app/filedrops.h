@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QDropEvent;
 class QMimeData;
 class QTreeView;
 

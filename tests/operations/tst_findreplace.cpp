@@ -6,7 +6,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QThread>
+#include <optional>
 
 using operations::FindField;
 using operations::FindOptions;
@@ -209,19 +211,23 @@ private slots:
         QThread thread;
         worker->moveToThread(&thread);
         connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        // Both signals are queued to a receiver of this thread, so the finish arrives after
+        // every batch, and the receiver going with this test ends the connections.
+        QObject receiver;
         QList<operations::PlannedReplacement> plans;
-        connect(worker, &operations::TReplaceWorker::planned, this,
+        connect(worker, &operations::TReplaceWorker::planned, &receiver,
                 [&plans](const QList<operations::PlannedReplacement>& batch) { plans << batch; });
-        QSignalSpy finished(worker, &operations::TReplaceWorker::finished);
+        std::optional<bool> stopped;
+        connect(worker, &operations::TReplaceWorker::finished, &receiver,
+                [&stopped](bool wasStopped) { stopped = wasStopped; });
         if (stopFirst)
             worker->stop();
         thread.start();
         QMetaObject::invokeMethod(worker, &operations::TReplaceWorker::run);
-        // Polled, not waited for: a stopped run can finish before a wait would start counting.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.has_value(), 10000);
         thread.quit();
         thread.wait();
-        QCOMPARE(finished.at(0).at(0).toBool(), stopFirst);
+        QCOMPARE(*stopped, stopFirst);
         QCOMPARE(plans.size(), stopFirst ? 0 : 1200);
         if (stopFirst)
             return;
