@@ -1,5 +1,6 @@
 #include "favouritesmodel.h"
 
+#include "listrowsmime.h"
 #include "playerlistmodel.h"
 
 #include <QApplication>
@@ -487,10 +488,7 @@ bool TFavouritesModel::dropMimeData(const QMimeData* data, Qt::DropAction action
     }
     if (data->hasFormat(kRowsMime))
         return moveDropped(data->data(kRowsMime), target.favourite, target.row, listRow);
-    QStringList paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = droppedLocalPaths(*data);
     if (paths.isEmpty())
         return false;
     emit filesDropped(paths, target.favourite, target.row);

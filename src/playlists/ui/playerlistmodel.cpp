@@ -1,13 +1,12 @@
 #include "playerlistmodel.h"
 
+#include "listrowsmime.h"
+
 #include <QApplication>
-#include <QDataStream>
 #include <QFileInfo>
 #include <QFont>
-#include <QIODevice>
 #include <QMimeData>
 #include <QPalette>
-#include <QUrl>
 
 namespace playlists {
 
@@ -87,19 +86,13 @@ QStringList TPlayerListModel::mimeTypes() const {
 }
 
 QMimeData* TPlayerListModel::mimeData(const QModelIndexList& indexes) const {
-    // Rows come back only to the list they left: they carry the model's address.
-    QByteArray encoded;
-    QDataStream stream(&encoded, QIODevice::WriteOnly);
-    stream << quintptr(this);
-    QList<QUrl> urls;
+    QList<int> rows;
+    QStringList paths;
     for (const QModelIndex& index : indexes) {
-        stream << index.row();
-        urls << QUrl::fromLocalFile(m_controler.List().Items(index.row()).FileName);
+        rows << index.row();
+        paths << m_controler.List().Items(index.row()).FileName;
     }
-    auto* data = new QMimeData;
-    data->setData(kRowsMime, encoded);
-    data->setUrls(urls);
-    return data;
+    return encodeListRows(kRowsMime, this, rows, paths);
 }
 
 bool TPlayerListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
@@ -107,19 +100,8 @@ bool TPlayerListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, in
     return data && (data->hasFormat(kRowsMime) || data->hasUrls());
 }
 
-bool TPlayerListModel::moveDroppedRows(const QByteArray& encoded, int before) {
-    QDataStream stream(encoded);
-    quintptr source = 0;
-    stream >> source;
-    if (source != quintptr(this))
-        return false;
-    QList<int> rows;
-    while (!stream.atEnd()) {
-        int row = -1;
-        stream >> row;
-        if (row >= 0 && row < rowCount())
-            rows << row;
-    }
+bool TPlayerListModel::moveDroppedRows(const QMimeData& data, int before) {
+    const QList<int> rows = decodeListRows(data, kRowsMime, this, rowCount());
     if (rows.isEmpty())
         return false;
     const int first = m_controler.List().MoveIndexes(rows, before < 0 ? rowCount() : before);
@@ -131,13 +113,10 @@ bool TPlayerListModel::moveDroppedRows(const QByteArray& encoded, int before) {
 bool TPlayerListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                     const QModelIndex& parent) {
     if (data && data->hasFormat(kRowsMime))
-        return moveDroppedRows(data->data(kRowsMime), parent.isValid() ? parent.row() : row);
+        return moveDroppedRows(*data, parent.isValid() ? parent.row() : row);
     if (!data || !data->hasUrls())
         return false;
-    QStringList paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = droppedLocalPaths(*data);
     emit filesDropped(paths, parent.isValid() ? parent.row() : row);
     return !paths.isEmpty();
 }

@@ -34,7 +34,7 @@ signals:
     void rowsMovedTo(int first, int count);
 
 private:
-    bool moveDroppedRows(const QByteArray& encoded, int before);
+    bool moveDroppedRows(const QMimeData& data, int before);
 
     TIPlayerControler& m_controler;
 };

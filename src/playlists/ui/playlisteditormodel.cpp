@@ -1,13 +1,11 @@
 #include "playlisteditormodel.h"
 
+#include "listrowsmime.h"
 #include "playerlistmodel.h"
 
-#include <QDataStream>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QMimeData>
 #include <QToolTip>
-#include <QUrl>
 
 namespace playlists {
 
@@ -138,21 +136,15 @@ QStringList TPlaylistEditorModel::mimeTypes() const {
 }
 
 QMimeData* TPlaylistEditorModel::mimeData(const QModelIndexList& indexes) const {
-    // Only this editor takes its rows back: they carry the model's address.
-    QByteArray encoded;
-    QDataStream stream(&encoded, QIODevice::WriteOnly);
-    stream << quintptr(this);
-    QList<QUrl> urls;
+    QList<int> rows;
+    QStringList paths;
     for (const QModelIndex& index : indexes) {
         if (index.column() != 0)
             continue;
-        stream << index.row();
-        urls << QUrl::fromLocalFile(m_document.list().Items(index.row()).FileName);
+        rows << index.row();
+        paths << m_document.list().Items(index.row()).FileName;
     }
-    auto* data = new QMimeData;
-    data->setData(kRowsMime, encoded);
-    data->setUrls(urls);
-    return data;
+    return encodeListRows(kRowsMime, this, rows, paths);
 }
 
 bool TPlaylistEditorModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
@@ -166,26 +158,14 @@ bool TPlaylistEditorModel::dropMimeData(const QMimeData* data, Qt::DropAction ac
         return true;
     const int onRow = parent.isValid() ? parent.row() : row;
     if (data->hasFormat(kRowsMime)) {
-        QDataStream stream(data->data(kRowsMime));
-        quintptr source = 0;
-        stream >> source;
-        if (source != quintptr(this))
+        const QList<int> rows = decodeListRows(*data, kRowsMime, this, rowCount());
+        if (rows.isEmpty())
             return false;
-        QList<int> rows;
-        while (!stream.atEnd()) {
-            int r = -1;
-            stream >> r;
-            if (r >= 0 && r < rowCount())
-                rows << r;
-        }
         // Before the row under the pointer, or after the last row on empty space.
         moveRowsBefore(rows, onRow < 0 ? rowCount() : onRow);
         return true;
     }
-    QStringList paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = droppedLocalPaths(*data);
     if (paths.isEmpty())
         return false;
     // Dropped on a row: after it; between rows: there; on empty space: appended.
